@@ -1,0 +1,10 @@
+#include "Application.h"
+#include "utombala.h"
+
+int main(int argc, char *argv[])
+{
+    Application app(argc, argv);
+    TForm1 form;
+    form.show();
+    return app.exec();
+}

@@ -1,0 +1,305 @@
+#include "utombala.h"
+
+#include "Application.h"
+#include "ClientArea.h"
+#include "Exception.h"
+#include "Forms.h"
+#include "Memo.h"
+#include "Panel.h"
+#include "PushButton.h"
+#include "SolidProgress.h"
+#include "BusyCursor.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLayout>
+#include <QMenuBar>
+#include <QSessionManager>
+
+#include <array>
+
+using namespace Qt::StringLiterals;
+
+TForm1 *Form1 = nullptr;
+
+namespace {
+
+struct CellColours {
+    TColor background;
+    TColor text;
+};
+
+// Indexed by CellState.
+constexpr std::array<CellColours, 4> cellColours{{
+    {clTeal, clNavy},    // Undrawn
+    {clYellow, clBlack}, // Current
+    {clAqua, clBlack},   // Previous
+    {clWhite, clBlack},  // Earlier
+}};
+
+constexpr CellColours coloursOf(CellState state)
+{
+    return cellColours[static_cast<std::size_t>(state)];
+}
+
+constexpr int clientWidth = 880;
+constexpr int clientHeight = 619;
+
+// The board: 9 rows of 10 cells of 80 x 50; columns 87 pixels apart, rows
+// alternately 56 and 57.
+constexpr QRect cellGeometry(int n)
+{
+    const int row = (n - 1) / 10;
+    const int column = (n - 1) % 10;
+    return QRect(10 + 87 * column, 108 + (113 * row) / 2, 80, 50);
+}
+
+template <typename Widget>
+Widget *place(Widget *widget, QStringView name, const QRect &geometry)
+{
+    widget->setObjectName(name.toString());
+    widget->setGeometry(geometry);
+    return widget;
+}
+
+QLabel *makeLabel(QWidget *parent, QStringView name, const QRect &geometry, const QString &text,
+                  int characterHeight)
+{
+    auto *label = place(new QLabel(text, parent), name, geometry);
+    label->setFont(pixelFont(u"Arial"_s, characterHeight, true));
+    QPalette pal = label->palette();
+    pal.setColor(QPalette::WindowText, toQColor(clWhite, pal));
+    label->setPalette(pal);
+    label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    label->setWordWrap(true);
+    return label;
+}
+
+Panel *makePanel(QWidget *parent, QStringView name, const QRect &geometry, const QFont &font,
+                 TColor color, TColor fontColor)
+{
+    auto *panel = place(new Panel(parent), name, geometry);
+    panel->setFont(font);
+    panel->setColor(color);
+    panel->setFontColor(fontColor);
+    return panel;
+}
+
+} // namespace
+
+TForm1::TForm1(QWidget *parent) : QMainWindow(parent)
+{
+    Form1 = this;
+    setWindowTitle(u" ZELVAN  TOMBALA"_s);
+    createComponents();
+
+    // The client area keeps its design size; the menu bar sits above it.
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
+
+    connect(Button1, &QPushButton::clicked, this, Application::handler(this, &TForm1::Button1Click));
+    connect(OyunuYenidenBalat1, &QAction::triggered, this,
+            Application::handler(this, &TForm1::OyunuYenidenBalat1Click));
+    connect(ZelvanTombalaHakknda1, &QAction::triggered, this,
+            Application::handler(this, &TForm1::ZelvanTombalaHakknda1Click));
+    connect(ZelvanTombalaHakknda2, &QAction::triggered, this,
+            Application::handler(this, &TForm1::ZelvanTombalaHakknda2Click));
+#ifndef QT_NO_SESSIONMANAGER
+    connect(qApp, &QGuiApplication::commitDataRequest, this, &TForm1::commitDataRequested);
+#endif
+
+    Application::guard([this] { FormCreate(); });
+    adjustSize();
+    centerOnScreen(this);
+}
+
+TForm1::~TForm1()
+{
+    if (Form1 == this)
+        Form1 = nullptr;
+}
+
+void TForm1::createComponents()
+{
+    auto *client = new ClientArea(clientWidth, clientHeight, clTeal, this);
+    client->setObjectName(u"client"_s);
+    client->setFont(pixelFont(u"MS Sans Serif"_s, 11));
+    setCentralWidget(client);
+
+    const QFont cellFont = pixelFont(u"Arial"_s, 53);
+    for (int n = 1; n <= DrawState::HighestNumber; ++n) {
+        Panel *cell = makePanel(client, u"pn%1"_s.arg(n), cellGeometry(n), cellFont,
+                                coloursOf(CellState::Undrawn).background,
+                                coloursOf(CellState::Undrawn).text);
+        cell->setCaption(QString::number(n));
+    }
+
+    pncekilen = makePanel(client, u"pncekilen", QRect(122, 9, 169, 69),
+                          pixelFont(u"Arial"_s, 80), clYellow, clWindowText);
+
+    Button1 = place(new PushButton(client), u"Button1", QRect(661, 15, 212, 56));
+    Button1->setText(u"Sayı Çek"_s);
+    Button1->setFont(pixelFont(u"Arial"_s, 40));
+    {
+        QPalette pal = Button1->palette();
+        pal.setColor(QPalette::ButtonText, toQColor(clBlue, pal));
+        Button1->setPalette(pal);
+    }
+    Button1->setCursor(Qt::PointingHandCursor);
+    Button1->setFocusPolicy(Qt::StrongFocus);
+
+    MainMenu1 = new QMenuBar(this);
+    MainMenu1->setObjectName(u"MainMenu1"_s);
+    setMenuBar(MainMenu1);
+    OyunuYenidenBalat1 = MainMenu1->addAction(u"Oyunu Yeniden Başlat"_s);
+    OyunuYenidenBalat1->setObjectName(u"OyunuYenidenBalat1"_s);
+    ZelvanTombalaHakknda1 = MainMenu1->addAction(u"Çekiş Hızı"_s);
+    ZelvanTombalaHakknda1->setObjectName(u"ZelvanTombalaHakknda1"_s);
+
+    Label1 = makeLabel(client, u"Label1", QRect(16, 19, 90, 48), u"SON ÇEKİLEN"_s, 21);
+    Label2 = makeLabel(client, u"Label2", QRect(299, 34, 72, 19), u"Öncekiler"_s, 16);
+
+    Memo1 = place(new Memo(client), u"Memo1", QRect(378, 10, 105, 67));
+    Memo1->setFont(pixelFont(u"Arial"_s, 24));
+    Memo1->setColor(clAqua);
+
+    Label3 = makeLabel(client, u"Label3", QRect(494, 15, 72, 57), u"Kalan Çekiliş Sayısı"_s, 16);
+
+    Panel1 = makePanel(client, u"Panel1", QRect(570, 23, 64, 41),
+                       pixelFont(u"Arial"_s, 16, true), clBtnFace, clWindowText);
+    Panel1->setCaption(u"90"_s);
+
+    progressbar1 = place(new SolidProgress(client), u"progressbar1", QRect(10, 86, 863, 15));
+    progressbar1->setColors(clMaroon, clSilver);
+
+    ZelvanTombalaHakknda2 = MainMenu1->addAction(u"Zelvan Tombala Hakkında"_s);
+    ZelvanTombalaHakknda2->setObjectName(u"ZelvanTombalaHakknda2"_s);
+}
+
+Panel *TForm1::cellOf(int n) const
+{
+    auto *cell = qobject_cast<Panel *>(findComponent(this, u"pn%1"_s.arg(n)));
+    if (!cell)
+        throw Exception(u"pn%1 bulunamadı"_s.arg(n));
+    return cell;
+}
+
+void TForm1::paintCell(int n, CellState state)
+{
+    Panel *cell = cellOf(n);
+    cell->setColor(coloursOf(state).background);
+    cell->setFontColor(coloursOf(state).text);
+}
+
+void TForm1::FormCreate()
+{
+    m_drawState = std::make_unique<DrawState>();
+    progressbar1->setMaximum(DrawState::InitialDelaySteps);
+}
+
+void TForm1::OyunuYenidenBalat1Click()
+{
+    if (!Application::askYesNo(u"Yeni Oyuna Geçilecek, Onaylıyormusunuz"_s))
+        Abort();
+    for (int n = 1; n <= DrawState::HighestNumber; ++n)
+        paintCell(n, CellState::Undrawn);
+    Memo1->clear();
+    pncekilen->setCaption(QString());
+    Button1->setEnabled(true);
+    Panel1->setCaption(u"90"_s);
+    m_drawState->resetGame();
+}
+
+void TForm1::FormCloseQuery(bool &canClose)
+{
+    canClose = Application::askYesNo(u"Programı Kapatırsanız Oyun Sıfırlanacak, Onaylıyormusunuz"_s);
+}
+
+void TForm1::Button1Click()
+{
+    DrawState &state = *m_drawState;
+
+    // Takes the focus from the button to the window itself.
+    Button1->setEnabled(false);
+    BusyCursor busy;
+
+    // The wait: no input is handled until the draw is done; the bar paints
+    // itself as it fills.
+    for (std::int32_t v = 1; v <= state.delaySteps; ++v)
+        progressbar1->setPosition(v);
+
+    if (!state.hasUndrawn()) {
+        busy.restore();
+        throw Exception(u"Tombaladaki Tüm Sayılar Tamamlandı"_s);
+    }
+
+    const std::int32_t leavingPrevious = state.previousDrawn;
+    const std::int32_t n = state.drawNumber();
+    if (leavingPrevious != 0)
+        paintCell(leavingPrevious, CellState::Earlier);
+    pncekilen->setCaption(QString::number(n));
+    if (state.previousDrawn != 0)
+        Memo1->appendLine(QString::number(state.previousDrawn));
+    Panel1->setCaption(QString::number(state.remainingCount));
+    paintCell(n, CellState::Current);
+    if (state.previousDrawn != 0)
+        paintCell(state.previousDrawn, CellState::Previous);
+
+    busy.restore();
+    progressbar1->setPosition(0);
+    Button1->setEnabled(true);
+}
+
+void TForm1::ZelvanTombalaHakknda1Click() {}
+
+void TForm1::ZelvanTombalaHakknda2Click() {}
+
+void TForm1::FormKeyPress(QChar key)
+{
+    // Runs the draw directly, also while the button is disabled.
+    if (key == u'\r')
+        Button1Click();
+}
+
+bool TForm1::closeAllowed()
+{
+    bool canClose = true;
+    // A question that fails keeps the window open.
+    if (!Application::guard([&] { FormCloseQuery(canClose); }))
+        return false;
+    return canClose;
+}
+
+void TForm1::closeEvent(QCloseEvent *event)
+{
+    event->setAccepted(closeAllowed());
+}
+
+void TForm1::keyPressEvent(QKeyEvent *event)
+{
+    const QString text = event->text();
+    if (text.isEmpty()) {
+        QMainWindow::keyPressEvent(event);
+        return;
+    }
+    Application::guard([&] { FormKeyPress(text.front()); });
+}
+
+bool TForm1::sessionMayEnd(bool interactionAllowed)
+{
+    return !interactionAllowed || closeAllowed();
+}
+
+void TForm1::commitDataRequested(QSessionManager &manager)
+{
+#ifndef QT_NO_SESSIONMANAGER
+    const bool interactionAllowed = manager.allowsInteraction();
+    if (!sessionMayEnd(interactionAllowed))
+        manager.cancel();
+    if (interactionAllowed)
+        manager.release();
+#else
+    Q_UNUSED(manager);
+#endif
+}

@@ -1,0 +1,71 @@
+#include "DrawState.h"
+
+#include <chrono>
+#include <utility>
+
+DrawState::DrawState() : DrawState(&DrawState::clockSeed) {}
+
+DrawState::DrawState(SeedSource seeds) : m_seeds(std::move(seeds))
+{
+    seed();
+}
+
+std::uint64_t DrawState::clockSeed()
+{
+    using Clock = std::conditional_t<std::chrono::high_resolution_clock::is_steady,
+                                     std::chrono::high_resolution_clock,
+                                     std::chrono::steady_clock>;
+    return static_cast<std::uint64_t>(Clock::now().time_since_epoch().count());
+}
+
+void DrawState::seed()
+{
+    const std::uint64_t s = m_seeds();
+    // Both halves count: two clock readings often differ only in their low bits.
+    std::seed_seq sequence{static_cast<std::uint32_t>(s), static_cast<std::uint32_t>(s >> 32)};
+    m_generator.seed(sequence);
+    m_below91.reset();
+}
+
+void DrawState::resetGame()
+{
+    drawnTable.fill(0);
+    seed();
+    remainingCount = HighestNumber;
+    lastDrawn = 0;
+    previousDrawn = 0;
+}
+
+bool DrawState::hasUndrawn() const
+{
+    for (std::int32_t n = 1; n <= HighestNumber; ++n) {
+        if (drawnTable[n] == 0)
+            return true;
+    }
+    return false;
+}
+
+std::int32_t DrawState::drawNumber()
+{
+    std::int32_t n;
+    do {
+        n = m_below91(m_generator);
+    } while (n == 0 || drawnTable[n] != 0);
+
+    drawnTable[n] = n;
+    previousDrawn = lastDrawn;
+    lastDrawn = n;
+    --remainingCount;
+    return n;
+}
+
+CellState DrawState::cellStateOf(std::int32_t n) const
+{
+    if (n == lastDrawn)
+        return CellState::Current;
+    if (n == previousDrawn)
+        return CellState::Previous;
+    if (drawnTable[n] != 0)
+        return CellState::Earlier;
+    return CellState::Undrawn;
+}

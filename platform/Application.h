@@ -1,0 +1,60 @@
+#pragma once
+
+#include "Exception.h"
+
+#include <QApplication>
+#include <QString>
+
+class QWidget;
+
+// The application object: sets up fonts, translations and the icon, and
+// guards every event handler so that no exception reaches Qt's own code.
+class Application : public QApplication
+{
+    Q_OBJECT
+
+public:
+    Application(int &argc, char **argv);
+
+    // Font substitutions, the standard buttons' translations and the icon;
+    // for any QApplication, so that tests can share it.
+    static void setUp();
+
+    // The program file's name without folder and from its first full stop on,
+    // every character after the first in lower case.
+    static QString titleFromProgramPath(const QString &path);
+    static QString title();
+
+    // The message as the error box shows it: a full stop added when its last
+    // character sorts after the full stop.
+    static QString errorBoxText(const QString &message);
+    // Modal over all windows; returns when the user has pressed OK.
+    static void showErrorBox(const QString &message);
+    // Yes/No, titled "Uyarı", No the default; true on Yes.
+    static bool askYesNo(const QString &question);
+
+    // Runs handler; an Exception it throws is shown in the error box, a silent
+    // abort is swallowed. Returns whether the handler ran to its end.
+    template <typename Handler>
+    static bool guard(Handler &&handler) noexcept
+    {
+        try {
+            handler();
+            return true;
+        } catch (const EAbort &) {
+        } catch (...) {
+            showCurrentException();
+        }
+        return false;
+    }
+
+    // A slot for connect() that runs a member handler inside guard().
+    template <typename Object>
+    static auto handler(Object *object, void (Object::*method)())
+    {
+        return [object, method] { guard([object, method] { (object->*method)(); }); };
+    }
+
+private:
+    static void showCurrentException() noexcept;
+};

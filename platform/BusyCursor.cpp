@@ -1,0 +1,22 @@
+#include "BusyCursor.h"
+
+#include <QCursor>
+#include <QGuiApplication>
+
+BusyCursor::BusyCursor()
+{
+    QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+}
+
+BusyCursor::~BusyCursor()
+{
+    restore();
+}
+
+void BusyCursor::restore()
+{
+    if (!m_active)
+        return;
+    m_active = false;
+    QGuiApplication::restoreOverrideCursor();
+}

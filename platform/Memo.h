@@ -1,0 +1,24 @@
+#pragma once
+
+#include "TColor.h"
+
+#include <QPlainTextEdit>
+
+// A read-only list of lines. It keeps Enter to itself: a read-only text edit
+// would pass it on to the window, where Enter means something else.
+class Memo : public QPlainTextEdit
+{
+    Q_OBJECT
+
+public:
+    explicit Memo(QWidget *parent = nullptr);
+
+    // Adds text and a line break at the end, moves the insertion point behind
+    // it and scrolls it into view.
+    void appendLine(const QString &text);
+
+    void setColor(TColor color);
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+};

@@ -1,0 +1,83 @@
+#include "SolidProgress.h"
+
+#include <QPainter>
+
+#include <limits>
+
+SolidProgress::SolidProgress(QWidget *parent) : QWidget(parent)
+{
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    computeFill();
+}
+
+void SolidProgress::setMaximum(int maximum)
+{
+    if (maximum == m_maximum)
+        return;
+    m_maximum = std::max(maximum, m_minimum);
+    m_position = std::min(m_position, m_maximum);
+    computeFill();
+    update();
+}
+
+void SolidProgress::setColors(TColor fill, TColor background)
+{
+    if (fill == m_fillColor && background == m_background)
+        return;
+    m_fillColor = fill;
+    m_background = background;
+    update();
+}
+
+void SolidProgress::fillChanged()
+{
+    if (computeFill())
+        repaint();
+}
+
+bool SolidProgress::computeFill()
+{
+    const std::int64_t range = std::int64_t(m_maximum) - m_minimum;
+    const std::int64_t inner = width() - 2;
+    if (range == 0 || inner < 0) {
+        // Nothing to scale by: the fill stays as it was for every position.
+        m_sameFillFrom = std::numeric_limits<std::int64_t>::min();
+        m_sameFillTo = std::numeric_limits<std::int64_t>::max();
+        return false;
+    }
+    const std::int64_t done = std::int64_t(m_position) - m_minimum;
+    // Rounded to the nearest pixel, halves up.
+    const std::int64_t filled = (2 * done * inner + range) / (2 * range);
+
+    // The first position whose rounded fill reaches f pixels.
+    const auto firstPositionOf = [&](std::int64_t f) -> std::int64_t {
+        if (f <= 0)
+            return m_minimum;
+        const std::int64_t numerator = range * (2 * f - 1);
+        const std::int64_t denominator = 2 * inner;
+        return m_minimum + (numerator + denominator - 1) / denominator;
+    };
+    m_sameFillFrom = filled == 0 ? std::numeric_limits<std::int64_t>::min()
+                                 : firstPositionOf(filled);
+    m_sameFillTo = filled >= inner ? std::numeric_limits<std::int64_t>::max()
+                                   : firstPositionOf(filled + 1);
+
+    const bool changed = int(filled) != m_filled;
+    m_filled = int(filled);
+    return changed;
+}
+
+void SolidProgress::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    const QColor background = toQColor(m_background, palette());
+    painter.fillRect(rect(), background);
+    if (m_filled > 0)
+        painter.fillRect(1, 1, m_filled, height() - 2, toQColor(m_fillColor, palette()));
+}
+
+void SolidProgress::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    computeFill();
+}

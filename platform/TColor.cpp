@@ -1,0 +1,18 @@
+#include "TColor.h"
+
+QColor toQColor(TColor color, const QPalette &palette)
+{
+    if (!isRoleColor(color))
+        return QColor(int(color & 0xFF), int((color >> 8) & 0xFF), int((color >> 16) & 0xFF));
+    switch (color) {
+    case clWindow:
+        return palette.color(QPalette::Active, QPalette::Base);
+    case clBtnFace:
+        return palette.color(QPalette::Active, QPalette::Window);
+    case clGrayText:
+        return palette.color(QPalette::Disabled, QPalette::WindowText);
+    case clWindowText:
+    default:
+        return palette.color(QPalette::Active, QPalette::WindowText);
+    }
+}
