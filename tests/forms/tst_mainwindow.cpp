@@ -1,0 +1,595 @@
+#include "utombala.h"
+
+#include "BoxAnswerer.h"
+#include "Forms.h"
+#include "Memo.h"
+#include "Panel.h"
+#include "PushButton.h"
+#include "SolidProgress.h"
+
+#include <QAction>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenuBar>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+struct Colours {
+    TColor background;
+    TColor text;
+};
+
+// What each state must look like on the board.
+Colours expectedColours(CellState state)
+{
+    switch (state) {
+    case CellState::Undrawn:
+        return {clTeal, clNavy};
+    case CellState::Current:
+        return {clYellow, clBlack};
+    case CellState::Previous:
+        return {clAqua, clBlack};
+    case CellState::Earlier:
+        return {clWhite, clBlack};
+    }
+    return {};
+}
+
+// A shown, active main window with a short wait, so that draws are quick.
+class Board
+{
+public:
+    explicit Board(int delay = 3)
+    {
+        setDelay(delay);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+    }
+
+    void setDelay(int delay)
+    {
+        form.progressbar1->setMaximum(delay);
+        form.drawState().delaySteps = delay;
+    }
+
+    // Through the window system, to whatever has the focus.
+    void key(Qt::Key key) { QTest::keyClick(form.windowHandle(), key); }
+    void click() { QTest::mouseClick(form.Button1, Qt::LeftButton); }
+    void draw(int times)
+    {
+        for (int i = 0; i < times; ++i)
+            click();
+    }
+
+    int drawsDone() const { return 90 - form.drawState().remainingCount; }
+
+    TForm1 form;
+};
+
+QStringList memoLines(const TForm1 &form)
+{
+    QString text = form.Memo1->toPlainText();
+    if (text.isEmpty())
+        return {};
+    // Every line ends with a line break.
+    if (!text.endsWith(u'\n'))
+        return {u"<no final line break>"_s};
+    text.chop(1);
+    return text.split(u'\n');
+}
+
+// Everything the window shows agrees with the draw state.
+void checkBoard(const TForm1 &form, const QList<int> &drawn)
+{
+    const DrawState &state = form.drawState();
+    for (int n = 1; n <= 90; ++n) {
+        const Panel *cell = form.findChild<Panel *>(u"pn%1"_s.arg(n));
+        QVERIFY(cell);
+        const Colours want = expectedColours(state.cellStateOf(n));
+        if (cell->color() != want.background || cell->fontColor() != want.text)
+            QFAIL(qPrintable(u"cell %1 has the wrong colours"_s.arg(n)));
+        QCOMPARE(cell->caption(), QString::number(n));
+    }
+    QStringList earlier;
+    for (qsizetype i = 0; i + 1 < drawn.size(); ++i)
+        earlier << QString::number(drawn[i]);
+    QCOMPARE(memoLines(form), earlier);
+    QCOMPARE(form.pncekilen->caption(), drawn.isEmpty() ? QString() : QString::number(drawn.last()));
+    QCOMPARE(form.Panel1->caption(), QString::number(state.remainingCount));
+    QCOMPARE(state.remainingCount, 90 - int(drawn.size()));
+}
+
+QList<int> drawnSoFar(QList<int> &log, const TForm1 &form)
+{
+    if (form.drawState().lastDrawn != 0 && (log.isEmpty() || log.last() != form.drawState().lastDrawn))
+        log << form.drawState().lastDrawn;
+    return log;
+}
+
+// Watches the bar's repaints during a wait.
+class WaitWatcher : public QObject
+{
+public:
+    explicit WaitWatcher(TForm1 &form) : m_form(form) { form.progressbar1->installEventFilter(this); }
+    std::function<void()> onFirstPaint;
+    int paints = 0;
+    bool hourglassThroughout = true;
+    bool buttonDisabledThroughout = true;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() != QEvent::Paint || m_form.progressbar1->position() == 0)
+            return false;
+        ++paints;
+        const QCursor *cursor = QGuiApplication::overrideCursor();
+        hourglassThroughout = hourglassThroughout && cursor && cursor->shape() == Qt::WaitCursor;
+        buttonDisabledThroughout = buttonDisabledThroughout && !m_form.Button1->isEnabled();
+        if (paints == 1 && onFirstPaint)
+            onFirstPaint();
+        return false;
+    }
+
+private:
+    TForm1 &m_form;
+};
+
+} // namespace
+
+class TestMainWindow : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void layout_data();
+    void layout();
+    void cells_data();
+    void cells();
+    void window();
+    void startState();
+    void draws_data();
+    void draws();
+    void waitShowsHourglass();
+    void noWait();
+    void refusedDraw();
+    void keysDuringWaitComeAfter();
+    void keys_data();
+    void keys();
+    void closeQuestion_data();
+    void closeQuestion();
+    void newGame_data();
+    void newGame();
+    void sessionEnd_data();
+    void sessionEnd();
+};
+
+void TestMainWindow::layout_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QRect>("geometry");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("fontPixels");
+    QTest::addColumn<bool>("bold");
+    QTest::addColumn<TColor>("textColor");
+
+    QTest::newRow("Label1") << u"Label1"_s << QRect(16, 19, 90, 48) << u"SON ÇEKİLEN"_s << 21 << true << clWhite;
+    QTest::newRow("Label2") << u"Label2"_s << QRect(299, 34, 72, 19) << u"Öncekiler"_s << 16 << true << clWhite;
+    QTest::newRow("Label3") << u"Label3"_s << QRect(494, 15, 72, 57) << u"Kalan Çekiliş Sayısı"_s << 16 << true << clWhite;
+    QTest::newRow("progressbar1") << u"progressbar1"_s << QRect(10, 86, 863, 15) << QString() << -1 << false << clBlack;
+    QTest::newRow("pncekilen") << u"pncekilen"_s << QRect(122, 9, 169, 69) << QString() << 80 << false << clWindowText;
+    QTest::newRow("Button1") << u"Button1"_s << QRect(661, 15, 212, 56) << u"Sayı Çek"_s << 40 << false << clBlue;
+    QTest::newRow("Memo1") << u"Memo1"_s << QRect(378, 10, 105, 67) << QString() << 24 << false << clWindowText;
+    QTest::newRow("Panel1") << u"Panel1"_s << QRect(570, 23, 64, 41) << u"90"_s << 16 << true << clWindowText;
+}
+
+void TestMainWindow::layout()
+{
+    QFETCH(QString, name);
+    QFETCH(QRect, geometry);
+    QFETCH(QString, text);
+    QFETCH(int, fontPixels);
+    QFETCH(bool, bold);
+    QFETCH(TColor, textColor);
+
+    TForm1 form;
+    auto *widget = form.findChild<QWidget *>(name);
+    QVERIFY(widget);
+    QCOMPARE(widget->parentWidget(), form.centralWidget());
+    QCOMPARE(widget->geometry(), geometry);
+    if (fontPixels > 0) {
+        QCOMPARE(widget->font().pixelSize(), fontPixels);
+        QCOMPARE(widget->font().bold(), bold);
+        QCOMPARE(widget->font().family(), u"Arial"_s);
+    }
+    const QColor wantText = toQColor(textColor, widget->palette());
+
+    if (auto *label = qobject_cast<QLabel *>(widget)) {
+        QCOMPARE(label->text(), text);
+        QCOMPARE(label->palette().color(QPalette::WindowText), wantText);
+        QCOMPARE(label->alignment(), Qt::AlignHCenter | Qt::AlignTop);
+        QVERIFY(label->wordWrap());
+        QVERIFY(!label->autoFillBackground());
+        // Word-wrapped into as many lines as the height holds.
+        const int lines = geometry.height() / QFontMetrics(label->font()).height();
+        const QRect needed = QFontMetrics(label->font())
+                                 .boundingRect(QRect(0, 0, geometry.width(), 1000), Qt::TextWordWrap | Qt::AlignHCenter, text);
+        QCOMPARE(needed.height() / QFontMetrics(label->font()).height(), lines);
+    } else if (auto *panel = qobject_cast<Panel *>(widget)) {
+        QCOMPARE(panel->caption(), text);
+        QCOMPARE(panel->fontColor(), textColor);
+        QCOMPARE(panel->color(), name == u"pncekilen" ? clYellow : clBtnFace);
+    } else if (auto *button = qobject_cast<PushButton *>(widget)) {
+        QCOMPARE(button->text(), text);
+        QCOMPARE(button->palette().color(QPalette::ButtonText), wantText);
+        QCOMPARE(button->cursor().shape(), Qt::PointingHandCursor);
+        QCOMPARE(button->focusPolicy(), Qt::StrongFocus);
+    } else if (auto *memo = qobject_cast<Memo *>(widget)) {
+        QVERIFY(memo->isReadOnly());
+        QCOMPARE(memo->toPlainText(), text);
+        QCOMPARE(memo->palette().color(QPalette::Base), QColor(0, 255, 255));
+        QCOMPARE(memo->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+        QCOMPARE(memo->lineWrapMode(), QPlainTextEdit::NoWrap);
+        QVERIFY(!(memo->focusPolicy() & Qt::TabFocus));
+    } else if (auto *bar = qobject_cast<SolidProgress *>(widget)) {
+        QCOMPARE(bar->minimum(), 0);
+        QCOMPARE(bar->maximum(), 500000);
+        QCOMPARE(bar->position(), 0);
+        const QImage picture = bar->grab().toImage();
+        QCOMPARE(picture.pixelColor(400, 7), QColor(192, 192, 192));
+    } else {
+        QFAIL("unexpected kind of control");
+    }
+}
+
+void TestMainWindow::cells_data()
+{
+    QTest::addColumn<int>("number");
+    QTest::addColumn<QRect>("geometry");
+    const int lefts[] = {10, 97, 184, 271, 358, 445, 532, 619, 706, 793};
+    const int tops[] = {108, 164, 221, 277, 334, 390, 447, 503, 560};
+    for (int n = 1; n <= 90; ++n) {
+        const QByteArray name = "pn" + QByteArray::number(n);
+        QTest::newRow(name.constData()) << n << QRect(lefts[(n - 1) % 10], tops[(n - 1) / 10], 80, 50);
+    }
+}
+
+void TestMainWindow::cells()
+{
+    QFETCH(int, number);
+    QFETCH(QRect, geometry);
+    TForm1 form;
+    // Found without regard to case, as the commands find it.
+    const Panel *cell = form.findChild<Panel *>(u"pn%1"_s.arg(number));
+    QVERIFY(cell);
+    QCOMPARE(form.cellOf(number), cell);
+    QCOMPARE(findComponent(&form, u"PN%1"_s.arg(number)), cell);
+    QCOMPARE(cell->geometry(), geometry);
+    QCOMPARE(cell->caption(), QString::number(number));
+    QCOMPARE(cell->font().pixelSize(), 53);
+    QVERIFY(!cell->font().bold());
+    QCOMPARE(cell->color(), clTeal);
+    QCOMPARE(cell->fontColor(), clNavy);
+    QCOMPARE(cell->focusPolicy(), Qt::NoFocus);
+}
+
+void TestMainWindow::window()
+{
+    Board board;
+    TForm1 &form = board.form;
+    QCOMPARE(form.windowTitle(), u" ZELVAN  TOMBALA"_s);
+    QCOMPARE(form.centralWidget()->size(), QSize(880, 619));
+    QCOMPARE(form.minimumSize(), form.maximumSize());
+    QCOMPARE(form.height(), 619 + form.menuBar()->height());
+
+    const QList<QAction *> items = form.menuBar()->actions();
+    QCOMPARE(items.size(), 3);
+    QCOMPARE(items[0], form.OyunuYenidenBalat1);
+    QCOMPARE(items[0]->text(), u"Oyunu Yeniden Başlat"_s);
+    QCOMPARE(items[1], form.ZelvanTombalaHakknda1);
+    QCOMPARE(items[1]->text(), u"Çekiş Hızı"_s);
+    QCOMPARE(items[2], form.ZelvanTombalaHakknda2);
+    QCOMPARE(items[2]->text(), u"Zelvan Tombala Hakkında"_s);
+    for (QAction *item : items)
+        QVERIFY(!item->menu());
+
+    // The background is teal where no control lies.
+    const QImage shot = form.centralWidget()->grab().toImage();
+    QCOMPARE(shot.pixelColor(5, 300), QColor(0, 128, 128));
+    QCOMPARE(shot.pixelColor(876, 615), QColor(0, 128, 128));
+}
+
+void TestMainWindow::startState()
+{
+    Board board;
+    TForm1 &form = board.form;
+    checkBoard(form, {});
+    QCOMPARE(QApplication::focusWidget(), form.Button1);
+    QVERIFY(form.Button1->isEnabled());
+    QCOMPARE(form.drawState().delaySteps, form.progressbar1->maximum());
+    QCOMPARE(Form1, &form);
+
+    TForm1 fresh;
+    QCOMPARE(fresh.drawState().delaySteps, 500000);
+    QCOMPARE(fresh.progressbar1->maximum(), 500000);
+}
+
+void TestMainWindow::draws_data()
+{
+    QTest::addColumn<int>("draws");
+    QTest::newRow("first: yellow, nothing listed") << 1;
+    QTest::newRow("second: the first turns aqua and is listed") << 2;
+    QTest::newRow("third: the first turns white") << 3;
+    QTest::newRow("89th") << 89;
+    QTest::newRow("90th: none left, button enabled") << 90;
+}
+
+void TestMainWindow::draws()
+{
+    QFETCH(int, draws);
+    Board board;
+    TForm1 &form = board.form;
+    QList<int> drawn;
+    for (int i = 0; i < draws; ++i) {
+        board.click();
+        drawnSoFar(drawn, form);
+        QCOMPARE(board.drawsDone(), i + 1);
+        QCOMPARE(drawn.size(), i + 1);
+    }
+    checkBoard(form, drawn);
+    QVERIFY(form.Button1->isEnabled());
+    QCOMPARE(form.progressbar1->position(), 0);
+    QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
+    QCOMPARE(form.Panel1->caption(), QString::number(90 - draws));
+}
+
+void TestMainWindow::waitShowsHourglass()
+{
+    Board board(2000);
+    WaitWatcher watcher(board.form);
+    board.click();
+    QCOMPARE(watcher.paints, 861);
+    QVERIFY(watcher.hourglassThroughout);
+    QVERIFY(watcher.buttonDisabledThroughout);
+    QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
+    QCOMPARE(board.drawsDone(), 1);
+}
+
+void TestMainWindow::noWait()
+{
+    Board board(0);
+    WaitWatcher watcher(board.form);
+    board.click();
+    QCOMPARE(watcher.paints, 0);
+    QCOMPARE(board.drawsDone(), 1);
+    QCOMPARE(board.form.progressbar1->position(), 0);
+}
+
+void TestMainWindow::refusedDraw()
+{
+    Board board;
+    TForm1 &form = board.form;
+    QList<int> drawn;
+    for (int i = 0; i < 90; ++i) {
+        board.click();
+        drawnSoFar(drawn, form);
+    }
+
+    BoxAnswerer answerer(QMessageBox::Ok);
+    board.key(Qt::Key_Return);
+    QCOMPARE(answerer.boxes().size(), 1);
+    const BoxAnswerer::Box box = answerer.boxes().first();
+    QCOMPARE(box.text, u"Tombaladaki Tüm Sayılar Tamamlandı."_s);
+    QCOMPARE(box.title, u"tst_mainwindow"_s);
+    QCOMPARE(box.icon, QMessageBox::Critical);
+    QCOMPARE(box.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+
+    checkBoard(form, drawn);
+    QVERIFY(!form.Button1->isEnabled());
+    QCOMPARE(form.progressbar1->position(), form.progressbar1->maximum());
+    QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
+
+    // The disabled button ignores clicks; Enter on the window still tries, each time.
+    board.click();
+    QCOMPARE(answerer.boxes().size(), 1);
+    board.key(Qt::Key_Return);
+    QCOMPARE(answerer.boxes().size(), 2);
+    QCOMPARE(answerer.boxes().last().text, box.text);
+    checkBoard(form, drawn);
+}
+
+void TestMainWindow::keysDuringWaitComeAfter()
+{
+    Board board(1000);
+    TForm1 &form = board.form;
+    WaitWatcher watcher(form);
+    // An Enter arrives while the first draw is waiting; like the window
+    // system's events it is queued.
+    watcher.onFirstPaint = [&form] {
+        QCoreApplication::postEvent(form.windowHandle(),
+                                    new QKeyEvent(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, u"\r"_s));
+    };
+    board.click();
+    // Its draw had to wait until this one was done...
+    QCOMPARE(board.drawsDone(), 1);
+    // ... and then follows with its own full wait.
+    QTRY_COMPARE(board.drawsDone(), 2);
+    QCOMPARE(watcher.paints, 2 * 861);
+}
+
+void TestMainWindow::keys_data()
+{
+    QTest::addColumn<QString>("focusBefore"); // "Button1", "Memo1" or "" for the window
+    QTest::addColumn<Qt::Key>("key");
+    QTest::addColumn<int>("draws");
+    QTest::addColumn<QString>("focusAfter");
+
+    QTest::newRow("Enter on the focused button draws") << u"Button1"_s << Qt::Key_Return << 1 << QString();
+    QTest::newRow("Space on the focused button draws") << u"Button1"_s << Qt::Key_Space << 1 << QString();
+    QTest::newRow("Enter on the window draws") << QString() << Qt::Key_Return << 1 << QString();
+    QTest::newRow("keypad Enter on the window draws") << QString() << Qt::Key_Enter << 1 << QString();
+    QTest::newRow("another key on the window does nothing") << QString() << Qt::Key_A << 0 << QString();
+    QTest::newRow("Tab from the window goes to the button") << QString() << Qt::Key_Tab << 0 << u"Button1"_s;
+    QTest::newRow("Enter in the list draws nothing") << u"Memo1"_s << Qt::Key_Return << 0 << u"Memo1"_s;
+    QTest::newRow("Tab from the list goes to the button") << u"Memo1"_s << Qt::Key_Tab << 0 << u"Button1"_s;
+}
+
+void TestMainWindow::keys()
+{
+    QFETCH(QString, focusBefore);
+    QFETCH(Qt::Key, key);
+    QFETCH(int, draws);
+    QFETCH(QString, focusAfter);
+
+    Board board;
+    TForm1 &form = board.form;
+    QCOMPARE(QApplication::focusWidget(), form.Button1);
+    int before = 0;
+    if (focusBefore.isEmpty()) {
+        // A draw leaves the window itself with the focus.
+        board.click();
+        before = 1;
+        QCOMPARE(QApplication::focusWidget(), nullptr);
+    } else if (focusBefore == u"Memo1") {
+        QTest::mouseClick(form.Memo1->viewport(), Qt::LeftButton);
+        QCOMPARE(QApplication::focusWidget(), form.Memo1);
+    }
+    const QString memoText = form.Memo1->toPlainText();
+
+    board.key(key);
+
+    QCOMPARE(board.drawsDone(), before + draws);
+    QWidget *focus = QApplication::focusWidget();
+    QCOMPARE(focus ? focus->objectName() : QString(), focusAfter);
+    if (draws == 0)
+        QCOMPARE(form.Memo1->toPlainText(), memoText);
+}
+
+void TestMainWindow::closeQuestion_data()
+{
+    QTest::addColumn<QMessageBox::StandardButton>("answer");
+    QTest::addColumn<bool>("closes");
+    QTest::newRow("Yes closes") << QMessageBox::Yes << true;
+    QTest::newRow("No keeps the window and the game") << QMessageBox::No << false;
+}
+
+void TestMainWindow::closeQuestion()
+{
+    QFETCH(QMessageBox::StandardButton, answer);
+    QFETCH(bool, closes);
+
+    Board board;
+    TForm1 &form = board.form;
+    board.draw(4);
+    const DrawState before = form.drawState();
+
+    BoxAnswerer answerer(answer);
+    QCOMPARE(form.close(), closes);
+    QCOMPARE(answerer.boxes().size(), 1);
+    const BoxAnswerer::Box box = answerer.boxes().first();
+    QCOMPARE(box.title, u"Uyarı"_s);
+    QCOMPARE(box.text, u"Programı Kapatırsanız Oyun Sıfırlanacak, Onaylıyormusunuz"_s);
+    QCOMPARE(box.icon, QMessageBox::Question);
+    QCOMPARE(box.buttons, QMessageBox::Yes | QMessageBox::No);
+    QCOMPARE(box.defaultButton, QMessageBox::No);
+
+    QCOMPARE(form.isVisible(), !closes);
+    QCOMPARE(form.drawState().drawnTable, before.drawnTable);
+    QCOMPARE(form.drawState().remainingCount, before.remainingCount);
+}
+
+void TestMainWindow::newGame_data()
+{
+    QTest::addColumn<int>("draws");
+    QTest::addColumn<QMessageBox::StandardButton>("answer");
+    QTest::newRow("No changes nothing") << 5 << QMessageBox::No;
+    QTest::newRow("Yes before any draw") << 0 << QMessageBox::Yes;
+    QTest::newRow("Yes in the middle of a game") << 17 << QMessageBox::Yes;
+    QTest::newRow("Yes after a refused draw") << 91 << QMessageBox::Yes;
+}
+
+void TestMainWindow::newGame()
+{
+    QFETCH(int, draws);
+    QFETCH(QMessageBox::StandardButton, answer);
+
+    Board board(7);
+    TForm1 &form = board.form;
+    QList<int> drawn;
+    {
+        BoxAnswerer refusal(QMessageBox::Ok);
+        for (int i = 0; i < draws; ++i) {
+            board.key(Qt::Key_Return);
+            drawnSoFar(drawn, form);
+        }
+    }
+    const bool wasEnabled = form.Button1->isEnabled();
+    const int barPosition = form.progressbar1->position();
+
+    BoxAnswerer answerer(answer);
+    form.OyunuYenidenBalat1->trigger();
+    QCOMPARE(answerer.boxes().size(), 1);
+    const BoxAnswerer::Box box = answerer.boxes().first();
+    QCOMPARE(box.title, u"Uyarı"_s);
+    QCOMPARE(box.text, u"Yeni Oyuna Geçilecek, Onaylıyormusunuz"_s);
+    QCOMPARE(box.icon, QMessageBox::Question);
+    QCOMPARE(box.defaultButton, QMessageBox::No);
+
+    // The speed and the bar stay as they were either way.
+    QCOMPARE(form.drawState().delaySteps, 7);
+    QCOMPARE(form.progressbar1->maximum(), 7);
+    QCOMPARE(form.progressbar1->position(), barPosition);
+
+    if (answer == QMessageBox::No) {
+        checkBoard(form, drawn);
+        QCOMPARE(form.Button1->isEnabled(), wasEnabled);
+        return;
+    }
+    checkBoard(form, {});
+    QVERIFY(form.Button1->isEnabled());
+    QVERIFY(form.drawState().hasUndrawn());
+    QCOMPARE(form.drawState().lastDrawn, 0);
+    QCOMPARE(form.drawState().previousDrawn, 0);
+
+    // The new game plays from the start.
+    QList<int> again;
+    board.click();
+    drawnSoFar(again, form);
+    checkBoard(form, again);
+    QCOMPARE(form.Memo1->toPlainText(), QString());
+    board.key(Qt::Key_Return);
+    drawnSoFar(again, form);
+    checkBoard(form, again);
+}
+
+void TestMainWindow::sessionEnd_data()
+{
+    QTest::addColumn<bool>("interaction");
+    QTest::addColumn<QMessageBox::StandardButton>("answer");
+    QTest::addColumn<bool>("mayEnd");
+    QTest::addColumn<int>("questions");
+    QTest::newRow("no interaction allowed: no question") << false << QMessageBox::No << true << 0;
+    QTest::newRow("Yes lets the session end") << true << QMessageBox::Yes << true << 1;
+    QTest::newRow("No refuses it") << true << QMessageBox::No << false << 1;
+}
+
+void TestMainWindow::sessionEnd()
+{
+    QFETCH(bool, interaction);
+    QFETCH(QMessageBox::StandardButton, answer);
+    QFETCH(bool, mayEnd);
+    QFETCH(int, questions);
+
+    Board board;
+    BoxAnswerer answerer(answer);
+    QCOMPARE(board.form.sessionMayEnd(interaction), mayEnd);
+    QCOMPARE(answerer.boxes().size(), questions);
+    if (questions)
+        QCOMPARE(answerer.boxes().first().text, u"Programı Kapatırsanız Oyun Sıfırlanacak, Onaylıyormusunuz"_s);
+    QVERIFY(board.form.isVisible());
+}
+
+QTEST_MAIN(TestMainWindow)
+#include "tst_mainwindow.moc"

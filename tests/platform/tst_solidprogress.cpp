@@ -1,0 +1,238 @@
+#include "SolidProgress.h"
+
+#include <QEvent>
+#include <QTest>
+
+#include <cmath>
+
+namespace {
+
+// The fill as the bar defines it, worked out in floating point.
+int expectedFill(int width, int maximum, int position)
+{
+    const double exact = double(position) * (width - 2) / maximum;
+    return int(std::floor(exact + 0.5));
+}
+
+// Counts the paint events that reach a widget.
+class PaintCounter : public QObject
+{
+public:
+    explicit PaintCounter(QWidget *widget) { widget->installEventFilter(this); }
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+};
+
+} // namespace
+
+class TestSolidProgress : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void filledWidth_data();
+    void filledWidth();
+    void fillMatchesFormulaEverywhere_data();
+    void fillMatchesFormulaEverywhere();
+    void positionIsClamped_data();
+    void positionIsClamped();
+    void setMaximum_data();
+    void setMaximum();
+    void repaintsOncePerPixel_data();
+    void repaintsOncePerPixel();
+    void picture();
+};
+
+void TestSolidProgress::filledWidth_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("maximum");
+    QTest::addColumn<int>("position");
+    QTest::addColumn<int>("filled");
+
+    QTest::newRow("empty") << 863 << 500000 << 0 << 0;
+    QTest::newRow("full") << 863 << 500000 << 500000 << 861;
+    QTest::newRow("one step of 500000 is no pixel") << 863 << 500000 << 1 << 0;
+    QTest::newRow("half a pixel rounds up") << 863 << 1722 << 1 << 1;
+    QTest::newRow("just under half a pixel rounds down") << 863 << 1723 << 1 << 0;
+    QTest::newRow("half way") << 863 << 2 << 1 << 431;
+    QTest::newRow("a one-step bar is full at once") << 863 << 1 << 1 << 861;
+    QTest::newRow("largest speed, last step") << 863 << 2000000 << 2000000 << 861;
+    QTest::newRow("two pixels wide has no room") << 2 << 100 << 100 << 0;
+}
+
+void TestSolidProgress::filledWidth()
+{
+    QFETCH(int, width);
+    QFETCH(int, maximum);
+    QFETCH(int, position);
+    QFETCH(int, filled);
+
+    SolidProgress bar;
+    bar.resize(width, 15);
+    bar.setMaximum(maximum);
+    bar.setPosition(position);
+    QCOMPARE(bar.position(), position);
+    QCOMPARE(bar.filledWidth(), filled);
+}
+
+void TestSolidProgress::fillMatchesFormulaEverywhere_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("maximum");
+    QTest::newRow("fewer steps than pixels") << 863 << 500;
+    QTest::newRow("as many steps as pixels") << 863 << 861;
+    QTest::newRow("a few more steps than pixels") << 863 << 997;
+    QTest::newRow("start speed") << 863 << 500000;
+    QTest::newRow("narrow bar") << 7 << 1000;
+}
+
+// Steps up, then down, then jumps: the fill must always be the one the
+// formula gives, whatever the bar kept from earlier positions.
+void TestSolidProgress::fillMatchesFormulaEverywhere()
+{
+    QFETCH(int, width);
+    QFETCH(int, maximum);
+    SolidProgress bar;
+    bar.resize(width, 15);
+    bar.setMaximum(maximum);
+
+    for (int v = 1; v <= maximum; ++v) {
+        bar.setPosition(v);
+        if (bar.filledWidth() != expectedFill(width, maximum, v))
+            QFAIL(qPrintable(QStringLiteral("up at %1: %2").arg(v).arg(bar.filledWidth())));
+    }
+    for (int v = maximum - 1; v >= 0; --v) {
+        bar.setPosition(v);
+        if (bar.filledWidth() != expectedFill(width, maximum, v))
+            QFAIL(qPrintable(QStringLiteral("down at %1: %2").arg(v).arg(bar.filledWidth())));
+    }
+    for (int v : {maximum / 3, maximum, 1, maximum / 2 + 1, 0}) {
+        bar.setPosition(v);
+        QCOMPARE(bar.filledWidth(), expectedFill(width, maximum, v));
+    }
+}
+
+void TestSolidProgress::positionIsClamped_data()
+{
+    QTest::addColumn<int>("position");
+    QTest::addColumn<int>("expected");
+    QTest::newRow("above the maximum") << 150 << 100;
+    QTest::newRow("below the minimum") << -5 << 0;
+    QTest::newRow("inside") << 42 << 42;
+}
+
+void TestSolidProgress::positionIsClamped()
+{
+    QFETCH(int, position);
+    QFETCH(int, expected);
+    SolidProgress bar;
+    bar.resize(102, 15);
+    bar.setMaximum(100);
+    bar.setPosition(position);
+    QCOMPARE(bar.position(), expected);
+    QCOMPARE(bar.filledWidth(), expected);
+}
+
+void TestSolidProgress::setMaximum_data()
+{
+    QTest::addColumn<int>("position");
+    QTest::addColumn<int>("newMaximum");
+    QTest::addColumn<int>("maximum");
+    QTest::addColumn<int>("positionAfter");
+    QTest::addColumn<int>("filled");
+
+    QTest::newRow("below the position lowers it: full") << 300 << 200 << 200 << 200 << 861;
+    QTest::newRow("at the position keeps it") << 300 << 300 << 300 << 300 << 861;
+    QTest::newRow("above the position keeps it") << 300 << 600 << 600 << 300 << 431;
+    QTest::newRow("negative is raised to the minimum; no range, fill kept") << 300 << -7 << 0 << 0 << 258;
+    QTest::newRow("equal does nothing") << 300 << 1000 << 1000 << 300 << 258;
+}
+
+void TestSolidProgress::setMaximum()
+{
+    QFETCH(int, position);
+    QFETCH(int, newMaximum);
+    QFETCH(int, maximum);
+    QFETCH(int, positionAfter);
+    QFETCH(int, filled);
+
+    SolidProgress bar;
+    bar.resize(863, 15);
+    bar.setMaximum(1000);
+    bar.setPosition(position);
+    bar.setMaximum(newMaximum);
+    QCOMPARE(bar.maximum(), maximum);
+    QCOMPARE(bar.position(), positionAfter);
+    // With no range left the fill stays where it was.
+    QCOMPARE(bar.filledWidth(), filled);
+}
+
+void TestSolidProgress::repaintsOncePerPixel_data()
+{
+    QTest::addColumn<int>("steps");
+    QTest::addColumn<int>("repaints");
+    QTest::newRow("one step") << 1 << 1;
+    QTest::newRow("fewer steps than pixels: every step") << 100 << 100;
+    QTest::newRow("as many steps as pixels") << 861 << 861;
+    QTest::newRow("start speed: once per pixel") << 500000 << 861;
+}
+
+// The wait's loop: every repaint happens at once, without an event loop.
+void TestSolidProgress::repaintsOncePerPixel()
+{
+    QFETCH(int, steps);
+    QFETCH(int, repaints);
+
+    SolidProgress bar;
+    bar.resize(863, 15);
+    bar.setMaximum(steps);
+    bar.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&bar));
+    QCoreApplication::processEvents();
+
+    PaintCounter counter(&bar);
+    for (int v = 1; v <= steps; ++v)
+        bar.setPosition(v);
+    QCOMPARE(counter.paints, repaints);
+    QCOMPARE(bar.filledWidth(), 861);
+
+    bar.setPosition(steps); // equal: nothing
+    QCOMPARE(counter.paints, repaints);
+    bar.setPosition(0);
+    QCOMPARE(counter.paints, repaints + 1);
+    QCOMPARE(bar.filledWidth(), 0);
+}
+
+void TestSolidProgress::picture()
+{
+    SolidProgress bar;
+    bar.resize(20, 6);
+    bar.setMaximum(18);
+    bar.setColors(clMaroon, clSilver);
+    bar.setPosition(9);
+    const QImage image = bar.grab().toImage();
+
+    const QColor maroon(128, 0, 0);
+    const QColor silver(192, 192, 192);
+    // The frame is silver all round; the fill starts inside it.
+    QCOMPARE(image.pixelColor(0, 0), silver);
+    QCOMPARE(image.pixelColor(0, 3), silver);
+    QCOMPARE(image.pixelColor(5, 0), silver);
+    QCOMPARE(image.pixelColor(5, 5), silver);
+    QCOMPARE(image.pixelColor(1, 1), maroon);
+    QCOMPARE(image.pixelColor(9, 4), maroon);
+    QCOMPARE(image.pixelColor(10, 3), silver);
+    QCOMPARE(image.pixelColor(18, 3), silver);
+    QCOMPARE(image.pixelColor(19, 3), silver);
+}
+
+QTEST_MAIN(TestSolidProgress)
+#include "tst_solidprogress.moc"
