@@ -1,0 +1,84 @@
+#include "X11Session.h"
+
+#include <QGuiApplication>
+#include <QPixmap>
+#include <QRegularExpression>
+#include <QScreen>
+
+using namespace Qt::StringLiterals;
+
+QString X11Session::xdotool(const QStringList &arguments, int timeoutMs)
+{
+    QProcess process;
+    process.start(u"xdotool"_s, arguments);
+    if (!process.waitForFinished(timeoutMs) || process.exitStatus() != QProcess::NormalExit ||
+        process.exitCode() != 0) {
+        process.kill();
+        process.waitForFinished();
+        return QString();
+    }
+    const QString out = QString::fromLocal8Bit(process.readAllStandardOutput());
+    return out.isNull() ? u""_s : out;
+}
+
+quint64 X11Session::findWindow(const QString &name)
+{
+    const QString out = xdotool({u"search"_s, u"--onlyvisible"_s, u"--name"_s, name});
+    if (out.isEmpty())
+        return 0;
+    return out.split(u'\n', Qt::SkipEmptyParts).first().toULongLong();
+}
+
+QRect X11Session::clientGeometry(quint64 window)
+{
+    QProcess process;
+    process.start(u"xwininfo"_s, {u"-id"_s, QString::number(window)});
+    if (!process.waitForFinished(10000))
+        return {};
+    const QString out = QString::fromLocal8Bit(process.readAllStandardOutput());
+    auto field = [&out](const QString &label) {
+        const QRegularExpression re(QRegularExpression::escape(label) + u":\\s*(-?\\d+)"_s);
+        return re.match(out).captured(1).toInt();
+    };
+    return QRect(field(u"Absolute upper-left X"_s), field(u"Absolute upper-left Y"_s),
+                 field(u"Width"_s), field(u"Height"_s));
+}
+
+bool X11Session::key(const QString &keys)
+{
+    return !xdotool({u"key"_s, u"--clearmodifiers"_s, keys}).isNull();
+}
+
+QImage X11Session::grabScreen()
+{
+    return QGuiApplication::primaryScreen()->grabWindow(0).toImage().convertToFormat(
+        QImage::Format_RGB32);
+}
+
+Board::Cell Board::cellAt(const QImage &screen, const QPoint &client, int n)
+{
+    const int row = (n - 1) / 10;
+    const int column = (n - 1) % 10;
+    const QPoint inside = client + QPoint(10 + 87 * column + 3, 108 + (113 * row) / 2 + 3);
+    const QRgb pixel = screen.pixel(inside) & 0xFFFFFF;
+    switch (pixel) {
+    case 0x008080:
+        return Cell::Teal;
+    case 0xFFFF00:
+        return Cell::Yellow;
+    case 0x00FFFF:
+        return Cell::Aqua;
+    case 0xFFFFFF:
+        return Cell::White;
+    default:
+        return Cell::Other;
+    }
+}
+
+int Board::count(const QImage &screen, const QPoint &client, Cell colour)
+{
+    int found = 0;
+    for (int n = 1; n <= 90; ++n)
+        found += cellAt(screen, client, n) == colour;
+    return found;
+}

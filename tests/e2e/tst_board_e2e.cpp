@@ -1,0 +1,97 @@
+#include "X11Session.h"
+
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+const QString mainTitle = u"ZELVAN  TOMBALA"_s;
+const QString questionTitle = u"Uyarı"_s;
+constexpr int clientHeight = 619;
+} // namespace
+
+// One run of the real program: it starts, draws on Enter, and asks before it closes.
+class TestBoardEndToEnd : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void startsWithAnUndrawnBoard();
+    void enterDrawsOneNumber();
+    void closeAnsweredNoKeepsRunning();
+    void closeAnsweredYesEnds();
+    void cleanupTestCase();
+
+private:
+    QImage screen() const { return X11Session::grabScreen(); }
+
+    QProcess m_program;
+    quint64 m_window = 0;
+    QPoint m_client;
+};
+
+void TestBoardEndToEnd::initTestCase()
+{
+    QVERIFY2(qEnvironmentVariableIsSet("DISPLAY"), "needs an X server");
+    m_program.setProgram(QStringLiteral(TOMBALA_BINARY));
+    m_program.setProcessChannelMode(QProcess::ForwardedChannels);
+    m_program.start();
+    QVERIFY(m_program.waitForStarted());
+
+    QTRY_VERIFY_WITH_TIMEOUT((m_window = X11Session::findWindow(mainTitle)) != 0, 20000);
+    const QRect frame = X11Session::clientGeometry(m_window);
+    QCOMPARE(frame.width(), 880);
+    // The menu bar lies above the client area.
+    m_client = QPoint(frame.left(), frame.bottom() + 1 - clientHeight);
+}
+
+void TestBoardEndToEnd::startsWithAnUndrawnBoard()
+{
+    QTRY_COMPARE_WITH_TIMEOUT(Board::count(screen(), m_client, Board::Cell::Teal), 90, 20000);
+}
+
+void TestBoardEndToEnd::enterDrawsOneNumber()
+{
+    // The draw button has the focus from the start: Enter presses it.
+    QVERIFY(X11Session::key(u"Return"_s));
+    QTRY_COMPARE_WITH_TIMEOUT(Board::count(screen(), m_client, Board::Cell::Yellow), 1, 20000);
+    const QImage shot = screen();
+    QCOMPARE(Board::count(shot, m_client, Board::Cell::Teal), 89);
+}
+
+void TestBoardEndToEnd::closeAnsweredNoKeepsRunning()
+{
+    QVERIFY(X11Session::key(u"alt+F4"_s));
+    QTRY_VERIFY_WITH_TIMEOUT(X11Session::findWindow(questionTitle) != 0, 20000);
+    // No is the default button.
+    QVERIFY(X11Session::key(u"Return"_s));
+    QTRY_VERIFY_WITH_TIMEOUT(X11Session::findWindow(questionTitle) == 0, 20000);
+
+    QCOMPARE(m_program.state(), QProcess::Running);
+    QVERIFY(X11Session::findWindow(mainTitle) != 0);
+    const QImage shot = screen();
+    QCOMPARE(Board::count(shot, m_client, Board::Cell::Yellow), 1);
+    QCOMPARE(Board::count(shot, m_client, Board::Cell::Teal), 89);
+}
+
+void TestBoardEndToEnd::closeAnsweredYesEnds()
+{
+    QVERIFY(X11Session::key(u"alt+F4"_s));
+    QTRY_VERIFY_WITH_TIMEOUT(X11Session::findWindow(questionTitle) != 0, 20000);
+    QVERIFY(X11Session::key(u"y"_s));
+    QVERIFY(m_program.waitForFinished(20000));
+    QCOMPARE(m_program.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(m_program.exitCode(), 0);
+}
+
+void TestBoardEndToEnd::cleanupTestCase()
+{
+    if (m_program.state() != QProcess::NotRunning) {
+        m_program.kill();
+        m_program.waitForFinished();
+    }
+}
+
+QTEST_MAIN(TestBoardEndToEnd)
+#include "tst_board_e2e.moc"
