@@ -9,6 +9,8 @@
 #include "PushButton.h"
 #include "SolidProgress.h"
 #include "BusyCursor.h"
+#include "CalcEdit.h"
+#include "ucekishizi.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -16,6 +18,7 @@
 #include <QLabel>
 #include <QLayout>
 #include <QMenuBar>
+#include <QPointer>
 #include <QSessionManager>
 
 #include <array>
@@ -251,7 +254,18 @@ void TForm1::Button1Click()
     Button1->setEnabled(true);
 }
 
-void TForm1::ZelvanTombalaHakknda1Click() {}
+void TForm1::ZelvanTombalaHakknda1Click()
+{
+    // A fresh dialog each time, owned by the application; released once the
+    // events already queued for it have been handled.
+    fmcekishizi = new Tfmcekishizi();
+    const QPointer<Tfmcekishizi> dialog = fmcekishizi;
+    dialog->edcekhiz->setValue(progressbar1->maximum());
+    dialog->exec();
+    if (dialog)
+        dialog->deleteLater();
+    fmcekishizi = nullptr;
+}
 
 void TForm1::ZelvanTombalaHakknda2Click() {}
 

@@ -1,0 +1,75 @@
+#include "ucekishizi.h"
+
+#include "Application.h"
+#include "CalcEdit.h"
+#include "Exception.h"
+#include "Forms.h"
+#include "PushButton.h"
+#include "SolidProgress.h"
+#include "utombala.h"
+
+#include <QKeyEvent>
+#include <QShortcut>
+
+using namespace Qt::StringLiterals;
+
+Tfmcekishizi *fmcekishizi = nullptr;
+
+Tfmcekishizi::Tfmcekishizi(QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
+                          Qt::WindowCloseButtonHint)
+{
+    setObjectName(u"fmcekishizi"_s);
+    setWindowTitle(u"Tombala Çekiş Hızı"_s);
+    setFont(pixelFont(u"MS Sans Serif"_s, 11));
+    setFixedSize(255, 90);
+
+    edcekhiz = new CalcEdit(this);
+    edcekhiz->setObjectName(u"edcekhiz"_s);
+    edcekhiz->setGeometry(67, 16, 121, 21);
+    edcekhiz->setRange(0, 2000000);
+
+    Button1 = new PushButton(this);
+    Button1->setObjectName(u"Button1"_s);
+    Button1->setGeometry(71, 56, 113, 25);
+    Button1->setText(u"Kaydet"_s);
+
+    // Alt+F4 closes it also where no window manager takes the key.
+    auto *closeKey = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_F4), this);
+
+    connect(Button1, &QPushButton::clicked, this,
+            Application::handler(this, &Tfmcekishizi::Button1Click));
+    connect(closeKey, &QShortcut::activated, this, &QWidget::close);
+
+    setTabOrder(edcekhiz, Button1);
+    edcekhiz->setFocus();
+    centerOnScreen(this);
+}
+
+void Tfmcekishizi::Button1Click()
+{
+    // A text that was no number kept the focus in the field: nothing to store.
+    if (edcekhiz->inputRejected())
+        return;
+    const double read = edcekhiz->value();
+    // By way of its decimal text, as a whole number of at most 15 digits.
+    const QString text = QString::number(read, 'g', 15);
+    bool ok = false;
+    const int steps = text.toInt(&ok);
+    if (!ok)
+        throw Exception(u"'%1' is not a valid integer value"_s.arg(text));
+
+    Form1->progressbar1->setMaximum(steps);
+    Form1->drawState().delaySteps = Form1->progressbar1->maximum();
+    close();
+}
+
+void Tfmcekishizi::keyPressEvent(QKeyEvent *event)
+{
+    if (event->matches(QKeySequence::Cancel)) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}

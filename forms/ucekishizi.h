@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QDialog>
+
+class CalcEdit;
+class PushButton;
+
+// The draw-speed dialog: shows the length of the draw wait and stores a new one.
+class Tfmcekishizi : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit Tfmcekishizi(QWidget *parent = nullptr);
+
+    CalcEdit *edcekhiz = nullptr;
+    PushButton *Button1 = nullptr;
+
+    // "Kaydet": the number becomes the bar's maximum and, as the bar kept
+    // it, the draw state's delaySteps; then the dialog closes.
+    void Button1Click();
+
+protected:
+    // Escape leaves the dialog open: it has no cancel button.
+    void keyPressEvent(QKeyEvent *event) override;
+};
+
+// The dialog while it is open.
+extern Tfmcekishizi *fmcekishizi;

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "Calculator.h"
+
+#include <QFrame>
+
+class QLabel;
+class QToolButton;
+
+// The calculator that drops down below a numeric field. It closes with its
+// result on =, Enter or %, and without one on Escape or a click outside it.
+class CalcPopup : public QFrame
+{
+    Q_OBJECT
+
+public:
+    explicit CalcPopup(QWidget *parent = nullptr);
+
+    // Shows the popup with its top-left corner at the given screen point,
+    // starting from value.
+    void popup(const QPoint &topLeft, double value);
+
+    QString displayText() const;
+    // The key in the grid whose caption is text, for tests and accessibility.
+    QToolButton *button(const QString &text) const;
+
+Q_SIGNALS:
+    // Emitted once when the popup closes with a result.
+    void resultChosen(double value);
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    void press(const QString &key);
+    void finish();
+    void refresh();
+
+    Calculator m_calculator;
+    QLabel *m_display = nullptr;
+    QList<QToolButton *> m_buttons;
+};
