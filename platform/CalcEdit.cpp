@@ -74,6 +74,12 @@ CalcEdit::CalcEdit(QWidget *parent) : QLineEdit(parent)
         if (!m_restoring)
             m_lastCursor = now;
     });
+    connect(this, &QLineEdit::selectionChanged, this, [this] {
+        if (m_restoring)
+            return;
+        m_lastSelectionStart = selectionStart();
+        m_lastSelectionLength = int(selectedText().size());
+    });
     connect(m_popup, &CalcPopup::resultChosen, this, [this](double result) {
         setValue(result);
         selectAll();
@@ -122,6 +128,8 @@ void CalcEdit::remember()
 {
     m_lastText = text();
     m_lastCursor = cursorPosition();
+    m_lastSelectionStart = selectionStart();
+    m_lastSelectionLength = int(selectedText().size());
 }
 
 void CalcEdit::checkEdit(const QString &edited)
@@ -134,7 +142,10 @@ void CalcEdit::checkEdit(const QString &edited)
     }
     m_restoring = true;
     setText(m_lastText);
-    setCursorPosition(m_lastCursor);
+    if (m_lastSelectionStart >= 0)
+        setSelection(m_lastSelectionStart, m_lastSelectionLength);
+    else
+        setCursorPosition(m_lastCursor);
     m_restoring = false;
     QApplication::beep();
     Q_EMIT editRefused();

@@ -56,7 +56,10 @@ private:
     double m_maximum = 0.0;
     bool m_rejected = false;
     bool m_restoring = false;
+    // The field as it was before the edit being checked.
     QString m_lastText;
     int m_lastCursor = 0;
+    int m_lastSelectionStart = -1;
+    int m_lastSelectionLength = 0;
     CalcPopup *m_popup = nullptr;
 };

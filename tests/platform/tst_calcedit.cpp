@@ -1,0 +1,307 @@
+#include "BoxAnswerer.h"
+#include "CalcEdit.h"
+#include "CalcPopup.h"
+
+#include <QClipboard>
+#include <QDialog>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTestEventList>
+#include <QToolButton>
+
+using namespace Qt::StringLiterals;
+
+
+namespace {
+
+// A field for 0 to 2000000 and a button to move the focus to, in a shown window.
+class Fixture
+{
+public:
+    explicit Fixture(double start = 500000)
+    {
+        field = new CalcEdit(&window);
+        field->setRange(0, 2000000);
+        field->setValue(start);
+        field->setGeometry(10, 10, 121, 21);
+        other = new QPushButton(u"Kaydet"_s, &window);
+        other->setGeometry(10, 50, 113, 25);
+        window.resize(200, 100);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        field->setFocus(Qt::TabFocusReason);
+    }
+
+    void leave() { QTest::keyClick(field, Qt::Key_Tab); }
+
+    QDialog window;
+    CalcEdit *field = nullptr;
+    QPushButton *other = nullptr;
+};
+
+QTestEventList keysFor(const QString &text)
+{
+    QTestEventList events;
+    events.addKeyClicks(text);
+    return events;
+}
+
+} // namespace
+
+class TestCalcEdit : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void cleanup() { QLocale::setDefault(QLocale::c()); }
+    void typing_data();
+    void typing();
+    void paste_data();
+    void paste();
+    void focusShowsAndEdits();
+    void escapeRestores();
+    void enterDoesNothing();
+    void notANumberKeepsFocus();
+    void calculator_data();
+    void calculator();
+    void calculatorButton();
+    void clickOutsideCalculator();
+};
+
+void TestCalcEdit::typing_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QTestEventList>("keys");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("refused");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<double>("value");
+
+    QTest::newRow("Turkish: 12, is accepted") << u"tr_TR"_s << keysFor(u"12,"_s) << u"12,"_s << 0 << u"12"_s << 12.0;
+    QTest::newRow("Turkish: a digit after the comma beeps") << u"tr_TR"_s << keysFor(u"12,5"_s) << u"12,"_s << 1 << u"12"_s << 12.0;
+    QTest::newRow("Turkish: a full stop is no separator") << u"tr_TR"_s << keysFor(u"12.5"_s) << u"125"_s << 1 << u"125"_s << 125.0;
+    QTest::newRow("English: 12. is accepted") << u"en_US"_s << keysFor(u"12."_s) << u"12."_s << 0 << u"12"_s << 12.0;
+    QTest::newRow("English: a digit after the point beeps") << u"en_US"_s << keysFor(u"12.5"_s) << u"12."_s << 1 << u"12"_s << 12.0;
+    QTest::newRow("English: a comma is refused") << u"en_US"_s << keysFor(u"12,"_s) << u"12"_s << 1 << u"12"_s << 12.0;
+    QTest::newRow("minus accepted, then 5 refused") << u"tr_TR"_s << keysFor(u"-5"_s) << u"-"_s << 1 << u"0"_s << 0.0;
+    QTest::newRow("125E-1 key by key") << u"tr_TR"_s << keysFor(u"125E-1"_s) << u"125E-1"_s << 0 << u"13"_s << 13.0;
+    QTest::newRow("past 2000000 is clamped on leaving") << u"tr_TR"_s << keysFor(u"3000000"_s) << u"3000000"_s << 0 << u"2000000"_s << 2000000.0;
+    QTest::newRow("letters beep") << u"en_US"_s << keysFor(u"1a2"_s) << u"12"_s << 1 << u"12"_s << 12.0;
+    QTest::newRow("a refused key keeps the selection") << u"en_US"_s << keysFor(u" 7"_s) << u"7"_s << 1 << u"7"_s << 7.0;
+
+    QTestEventList emptied;
+    emptied.addKeyClick(Qt::Key_Backspace);
+    QTest::newRow("emptied: 0, shown as 0") << u"tr_TR"_s << emptied << QString() << 0 << u"0"_s << 0.0;
+
+    QTestEventList deleted = keysFor(u"1E5"_s);
+    deleted.addKeyClick(Qt::Key_Home);
+    deleted.addKeyClick(Qt::Key_Delete);
+    deleted.addKeyClick(Qt::Key_End);
+    deleted.addKeyClick(Qt::Key_Backspace);
+    QTest::newRow("deleting is never refused") << u"en_US"_s << deleted << u"E"_s << 0 << QString() << -1.0;
+}
+
+void TestCalcEdit::typing()
+{
+    QFETCH(QString, locale);
+    QFETCH(QTestEventList, keys);
+    QFETCH(QString, typed);
+    QFETCH(int, refused);
+    QFETCH(QString, shown);
+    QFETCH(double, value);
+
+    QLocale::setDefault(QLocale(locale));
+    Fixture fixture;
+    QSignalSpy beeps(fixture.field, &CalcEdit::editRefused);
+    QCOMPARE(fixture.field->selectedText(), u"500000"_s);
+
+    keys.simulate(fixture.field);
+    QCOMPARE(fixture.field->text(), typed);
+    QCOMPARE(beeps.size(), refused);
+    if (value < 0)
+        return;
+
+    fixture.leave();
+    QCOMPARE(QApplication::focusWidget(), fixture.other);
+    QCOMPARE(fixture.field->text(), shown);
+    QCOMPARE(fixture.field->value(), value);
+}
+
+void TestCalcEdit::paste_data()
+{
+    QTest::addColumn<QString>("clipboard");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("refused");
+    QTest::newRow("a number is pasted") << u"1234"_s << u"1234"_s << 0;
+    QTest::newRow("a fraction is refused whole") << u"12,5"_s << u"500000"_s << 1;
+    QTest::newRow("words are refused whole") << u"on iki"_s << u"500000"_s << 1;
+    QTest::newRow("a negative number is refused") << u"-40"_s << u"500000"_s << 1;
+}
+
+void TestCalcEdit::paste()
+{
+    QFETCH(QString, clipboard);
+    QFETCH(QString, text);
+    QFETCH(int, refused);
+    QLocale::setDefault(QLocale(u"tr_TR"_s));
+    Fixture fixture;
+    QSignalSpy beeps(fixture.field, &CalcEdit::editRefused);
+    QGuiApplication::clipboard()->setText(clipboard);
+    fixture.field->paste();
+    QCOMPARE(fixture.field->text(), text);
+    QCOMPARE(beeps.size(), refused);
+    fixture.leave();
+    QCOMPARE(fixture.field->text(), text);
+}
+
+void TestCalcEdit::focusShowsAndEdits()
+{
+    Fixture fixture(0);
+    // 0 is empty while editing and "0" when only shown.
+    QCOMPARE(fixture.field->text(), QString());
+    fixture.leave();
+    QCOMPARE(fixture.field->text(), u"0"_s);
+    QTest::keyClick(fixture.other, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), fixture.field);
+    QCOMPARE(fixture.field->text(), QString());
+    QCOMPARE(fixture.field->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
+
+    // Written values are clamped and whole.
+    fixture.field->setValue(-3);
+    QCOMPARE(fixture.field->value(), 0.0);
+    fixture.field->setValue(12.5);
+    QCOMPARE(fixture.field->value(), 13.0);
+    QCOMPARE(fixture.field->text(), u"13"_s);
+    fixture.field->setValue(9e9);
+    QCOMPARE(fixture.field->text(), u"2000000"_s);
+}
+
+void TestCalcEdit::escapeRestores()
+{
+    Fixture fixture(4321);
+    QTest::keyClicks(fixture.field, u"77"_s);
+    QCOMPARE(fixture.field->text(), u"77"_s);
+    QTest::keyClick(fixture.field, Qt::Key_Escape);
+    QCOMPARE(fixture.field->text(), u"4321"_s);
+    QCOMPARE(fixture.field->selectedText(), u"4321"_s);
+    QVERIFY(fixture.window.isVisible());
+}
+
+void TestCalcEdit::enterDoesNothing()
+{
+    Fixture fixture;
+    fixture.other->setDefault(true);
+    QSignalSpy clicks(fixture.other, &QPushButton::clicked);
+    QTest::keyClicks(fixture.field, u"15"_s);
+    QTest::keyClick(fixture.field, Qt::Key_Return);
+    QTest::keyClick(fixture.field, Qt::Key_Enter);
+    QCOMPARE(clicks.size(), 0);
+    QCOMPARE(fixture.field->text(), u"15"_s);
+    QCOMPARE(QApplication::focusWidget(), fixture.field);
+}
+
+void TestCalcEdit::notANumberKeepsFocus()
+{
+    QLocale::setDefault(QLocale(u"en_US"_s));
+    Fixture fixture;
+    QTest::keyClicks(fixture.field, u"1E5"_s);
+    QTest::keyClick(fixture.field, Qt::Key_Home);
+    QTest::keyClick(fixture.field, Qt::Key_Delete);
+    QCOMPARE(fixture.field->text(), u"E5"_s);
+
+    BoxAnswerer answerer(QMessageBox::Ok);
+    fixture.leave();
+    QVERIFY(fixture.field->inputRejected());
+    QTRY_COMPARE(answerer.boxes().size(), 1);
+    QCOMPARE(answerer.boxes().first().text, u"'E5' is not a valid floating point value."_s);
+    QCOMPARE(answerer.boxes().first().icon, QMessageBox::Critical);
+    QTRY_COMPARE(fixture.window.focusWidget(), fixture.field);
+    QCOMPARE(fixture.field->text(), u"E5"_s);
+    QCOMPARE(fixture.field->selectedText(), u"E5"_s);
+    // Until the text is read, it has no value of its own.
+    QCOMPARE(fixture.field->value(), 500000.0);
+
+    // The box took the activation; give it back as the window manager would.
+    fixture.window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&fixture.window));
+    QTest::keyClicks(fixture.field, u"8"_s);
+    fixture.leave();
+    QVERIFY(!fixture.field->inputRejected());
+    QCOMPARE(fixture.field->value(), 8.0);
+    QCOMPARE(answerer.boxes().size(), 1);
+}
+
+void TestCalcEdit::calculator_data()
+{
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<Qt::Key>("closingKey");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("25 / 2 = shows 13") << u"25/2"_s << Qt::Key_Equal << u"13"_s;
+    QTest::newRow("Enter closes with the result") << u"*2"_s << Qt::Key_Return << u"200"_s;
+    QTest::newRow("percent closes with the result") << u"+50"_s << Qt::Key_Percent << u"150"_s;
+    QTest::newRow("Escape closes without a change") << u"*2"_s << Qt::Key_Escape << u"100"_s;
+    QTest::newRow("a result past the range is clamped") << u"*99999999"_s << Qt::Key_Return << u"2000000"_s;
+    QTest::newRow("below zero is clamped") << u"-500"_s << Qt::Key_Return << QString();
+    QTest::newRow("division by zero changes nothing") << u"/0"_s << Qt::Key_Return << u"100"_s;
+}
+
+void TestCalcEdit::calculator()
+{
+    QFETCH(QString, keys);
+    QFETCH(Qt::Key, closingKey);
+    QFETCH(QString, text);
+
+    Fixture fixture(100);
+    QTest::keyClick(fixture.field, Qt::Key_Down, Qt::AltModifier);
+    CalcPopup *popup = fixture.field->calculator();
+    QVERIFY(popup->isVisible());
+    QCOMPARE(popup->displayText(), u"100"_s);
+    // It drops down below the field.
+    const QPoint below = fixture.field->mapToGlobal(QPoint(0, fixture.field->height()));
+    QVERIFY(popup->geometry().top() >= below.y());
+    QVERIFY(popup->geometry().top() <= below.y() + 4);
+    QVERIFY(qAbs(popup->geometry().left() - below.x()) <= 4);
+
+    QTest::keyClicks(popup, keys);
+    if (closingKey == Qt::Key_Equal || closingKey == Qt::Key_Percent)
+        QTest::keyClicks(popup, closingKey == Qt::Key_Equal ? u"="_s : u"%"_s);
+    else
+        QTest::keyClick(popup, closingKey);
+    QTRY_VERIFY(!popup->isVisible());
+    QCOMPARE(fixture.field->text(), text);
+}
+
+void TestCalcEdit::calculatorButton()
+{
+    Fixture fixture(40);
+    QList<QToolButton *> buttons = fixture.field->findChildren<QToolButton *>(Qt::FindDirectChildrenOnly);
+    QCOMPARE(buttons.size(), 1);
+    QToolButton *drop = buttons.first();
+    // At the field's right edge.
+    QVERIFY(drop->geometry().right() >= fixture.field->width() - drop->width() - 4);
+    QTest::mouseClick(drop, Qt::LeftButton);
+    CalcPopup *popup = fixture.field->calculator();
+    QTRY_VERIFY(popup->isVisible());
+    QTest::mouseClick(popup->button(u"+"_s), Qt::LeftButton);
+    QTest::mouseClick(popup->button(u"2"_s), Qt::LeftButton);
+    QTest::mouseClick(popup->button(u"="_s), Qt::LeftButton);
+    QTRY_VERIFY(!popup->isVisible());
+    QCOMPARE(fixture.field->text(), u"42"_s);
+    QCOMPARE(fixture.field->value(), 42.0);
+}
+
+void TestCalcEdit::clickOutsideCalculator()
+{
+    Fixture fixture(40);
+    fixture.field->showCalculator();
+    CalcPopup *popup = fixture.field->calculator();
+    QTRY_VERIFY(popup->isVisible());
+    QTest::keyClicks(popup, u"9"_s);
+    QTest::mouseClick(popup->windowHandle(), Qt::LeftButton, {}, QPoint(-20, -20));
+    QTRY_VERIFY(!popup->isVisible());
+    QCOMPARE(fixture.field->text(), u"40"_s);
+}
+
+QTEST_MAIN(TestCalcEdit)
+#include "tst_calcedit.moc"

@@ -1,0 +1,86 @@
+#include "Calculator.h"
+
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+// Keys: digits, ".", + - * /, "=", "%", "C" clear, "<" backspace, "~" sign.
+static void press(Calculator &calculator, const QString &keys)
+{
+    for (QChar key : keys) {
+        if (key.isDigit())
+            calculator.digit(key.digitValue());
+        else if (key == u'.')
+            calculator.decimalPoint();
+        else if (key == u'+')
+            calculator.operation(Calculator::Operation::Add);
+        else if (key == u'-')
+            calculator.operation(Calculator::Operation::Subtract);
+        else if (key == u'*')
+            calculator.operation(Calculator::Operation::Multiply);
+        else if (key == u'/')
+            calculator.operation(Calculator::Operation::Divide);
+        else if (key == u'=')
+            calculator.equals();
+        else if (key == u'%')
+            calculator.percent();
+        else if (key == u'C')
+            calculator.clear();
+        else if (key == u'<')
+            calculator.backspace();
+        else if (key == u'~')
+            calculator.negate();
+    }
+}
+
+class TestCalculator : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void sequences_data();
+    void sequences();
+};
+
+void TestCalculator::sequences_data()
+{
+    QTest::addColumn<double>("start");
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<QString>("display");
+    QTest::addColumn<bool>("error");
+
+    QTest::newRow("starts from the field's number") << 500000.0 << QString() << u"500000"_s << false;
+    QTest::newRow("a digit replaces the start") << 500000.0 << u"7"_s << u"7"_s << false;
+    QTest::newRow("25 / 2 =") << 0.0 << u"25/2="_s << u"12,5"_s << false;
+    QTest::newRow("operating on the start") << 40.0 << u"*3="_s << u"120"_s << false;
+    QTest::newRow("chained operations") << 0.0 << u"2+3*4="_s << u"20"_s << false;
+    QTest::newRow("changing the operation") << 0.0 << u"8+-3="_s << u"5"_s << false;
+    QTest::newRow("percent of the left side") << 0.0 << u"200+10%"_s << u"220"_s << false;
+    QTest::newRow("percent as a fraction") << 0.0 << u"50*20%"_s << u"10"_s << false;
+    QTest::newRow("lone percent") << 0.0 << u"50%"_s << u"0,5"_s << false;
+    QTest::newRow("decimal point") << 0.0 << u"1.5*2="_s << u"3"_s << false;
+    QTest::newRow("one decimal point only") << 0.0 << u"1..5"_s << u"1,5"_s << false;
+    QTest::newRow("backspace") << 0.0 << u"123<"_s << u"12"_s << false;
+    QTest::newRow("backspace to nothing") << 0.0 << u"1<<"_s << u"0"_s << false;
+    QTest::newRow("sign") << 0.0 << u"5~"_s << u"-5"_s << false;
+    QTest::newRow("clear") << 99.0 << u"+1C"_s << u"0"_s << false;
+    QTest::newRow("division by zero") << 0.0 << u"5/0="_s << u"Hata"_s << true;
+    QTest::newRow("a digit after an error starts again") << 0.0 << u"5/0=7"_s << u"7"_s << false;
+    QTest::newRow("fifteen digits at most") << 0.0 << u"12345678901234567"_s << u"123456789012345"_s << false;
+    QTest::newRow("overflow") << 1e300 << u"*1000000000="_s << u"Hata"_s << true;
+}
+
+void TestCalculator::sequences()
+{
+    QFETCH(double, start);
+    QFETCH(QString, keys);
+    QFETCH(QString, display);
+    QFETCH(bool, error);
+    Calculator calculator(start);
+    press(calculator, keys);
+    QCOMPARE(calculator.display(u','), display);
+    QCOMPARE(calculator.hasError(), error);
+}
+
+QTEST_APPLESS_MAIN(TestCalculator)
+#include "tst_calculator.moc"
