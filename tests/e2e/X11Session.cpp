@@ -49,6 +49,18 @@ bool X11Session::key(const QString &keys)
     return !xdotool({u"key"_s, u"--clearmodifiers"_s, keys}).isNull();
 }
 
+bool X11Session::type(const QString &text)
+{
+    return !xdotool({u"type"_s, u"--delay"_s, u"50"_s, text}).isNull();
+}
+
+bool X11Session::click(const QPoint &at)
+{
+    return !xdotool({u"mousemove"_s, u"--sync"_s, QString::number(at.x()), QString::number(at.y()),
+                     u"click"_s, u"1"_s})
+                .isNull();
+}
+
 QImage X11Session::grabScreen()
 {
     return QGuiApplication::primaryScreen()->grabWindow(0).toImage().convertToFormat(

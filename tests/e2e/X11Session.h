@@ -19,6 +19,9 @@ public:
     static QRect clientGeometry(quint64 window);
     // Presses and releases keys, like "Return" or "alt+F4", on the focused window.
     static bool key(const QString &keys);
+    static bool type(const QString &text);
+    // A real left click at a point of the screen.
+    static bool click(const QPoint &at);
     static QImage grabScreen();
 };
 

@@ -1,5 +1,7 @@
 #include "X11Session.h"
 
+#include <QAction>
+#include <QMenuBar>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -7,6 +9,7 @@ using namespace Qt::StringLiterals;
 namespace {
 const QString mainTitle = u"ZELVAN  TOMBALA"_s;
 const QString questionTitle = u"Uyarı"_s;
+const QString speedTitle = u"Tombala Çekiş Hızı"_s;
 constexpr int clientHeight = 619;
 } // namespace
 
@@ -20,11 +23,15 @@ private Q_SLOTS:
     void startsWithAnUndrawnBoard();
     void enterDrawsOneNumber();
     void closeAnsweredNoKeepsRunning();
+    void speedZeroDrawsAtOnce();
     void closeAnsweredYesEnds();
     void cleanupTestCase();
 
 private:
     QImage screen() const { return X11Session::grabScreen(); }
+    // Where a menu bar item of the main window lies on the screen: a menu bar
+    // with the same items in this process, same style and fonts, tells.
+    QPoint menuItem(int index) const;
 
     QProcess m_program;
     quint64 m_window = 0;
@@ -73,6 +80,36 @@ void TestBoardEndToEnd::closeAnsweredNoKeepsRunning()
     const QImage shot = screen();
     QCOMPARE(Board::count(shot, m_client, Board::Cell::Yellow), 1);
     QCOMPARE(Board::count(shot, m_client, Board::Cell::Teal), 89);
+}
+
+QPoint TestBoardEndToEnd::menuItem(int index) const
+{
+    QMenuBar bar;
+    const QList<QAction *> items = {bar.addAction(u"Oyunu Yeniden Başlat"_s),
+                                    bar.addAction(u"Çekiş Hızı"_s),
+                                    bar.addAction(u"Zelvan Tombala Hakkında"_s)};
+    bar.resize(880, bar.sizeHint().height());
+    return m_client - QPoint(0, bar.height()) + bar.actionGeometry(items.at(index)).center();
+}
+
+void TestBoardEndToEnd::speedZeroDrawsAtOnce()
+{
+    QVERIFY(X11Session::click(menuItem(1)));
+    quint64 dialog = 0;
+    QTRY_VERIFY_WITH_TIMEOUT((dialog = X11Session::findWindow(speedTitle)) != 0, 20000);
+    // The field has the focus with its text selected: typing replaces it.
+    QVERIFY(X11Session::type(u"0"_s));
+    const QRect client = X11Session::clientGeometry(dialog);
+    QCOMPARE(client.size(), QSize(255, 90));
+    QVERIFY(X11Session::click(client.topLeft() + QPoint(71 + 56, 56 + 12)));
+    QTRY_VERIFY_WITH_TIMEOUT(X11Session::findWindow(speedTitle) == 0, 20000);
+
+    // The draw button has the focus again; with no wait the draw comes at once.
+    QVERIFY(X11Session::key(u"Return"_s));
+    QTRY_COMPARE_WITH_TIMEOUT(Board::count(screen(), m_client, Board::Cell::Aqua), 1, 20000);
+    const QImage shot = screen();
+    QCOMPARE(Board::count(shot, m_client, Board::Cell::Yellow), 1);
+    QCOMPARE(Board::count(shot, m_client, Board::Cell::Teal), 88);
 }
 
 void TestBoardEndToEnd::closeAnsweredYesEnds()
