@@ -8,15 +8,13 @@
 #include "SolidProgress.h"
 #include "utombala.h"
 
-#include <QKeyEvent>
-#include <QShortcut>
 
 using namespace Qt::StringLiterals;
 
 Tfmcekishizi *fmcekishizi = nullptr;
 
 Tfmcekishizi::Tfmcekishizi(QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+    : Dialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
                           Qt::WindowCloseButtonHint)
 {
@@ -35,12 +33,8 @@ Tfmcekishizi::Tfmcekishizi(QWidget *parent)
     Button1->setGeometry(71, 56, 113, 25);
     Button1->setText(u"Kaydet"_s);
 
-    // Alt+F4 closes it also where no window manager takes the key.
-    auto *closeKey = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_F4), this);
-
     connect(Button1, &QPushButton::clicked, this,
             Application::handler(this, &Tfmcekishizi::Button1Click));
-    connect(closeKey, &QShortcut::activated, this, &QWidget::close);
 
     setTabOrder(edcekhiz, Button1);
     edcekhiz->setFocus();
@@ -63,13 +57,4 @@ void Tfmcekishizi::Button1Click()
     Form1->progressbar1->setMaximum(steps);
     Form1->drawState().delaySteps = Form1->progressbar1->maximum();
     close();
-}
-
-void Tfmcekishizi::keyPressEvent(QKeyEvent *event)
-{
-    if (event->matches(QKeySequence::Cancel)) {
-        event->accept();
-        return;
-    }
-    QDialog::keyPressEvent(event);
 }

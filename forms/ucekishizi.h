@@ -1,12 +1,12 @@
 #pragma once
 
-#include <QDialog>
+#include "Dialog.h"
 
 class CalcEdit;
 class PushButton;
 
 // The draw-speed dialog: shows the length of the draw wait and stores a new one.
-class Tfmcekishizi : public QDialog
+class Tfmcekishizi : public Dialog
 {
     Q_OBJECT
 
@@ -19,10 +19,6 @@ public:
     // "Kaydet": the number becomes the bar's maximum and, as the bar kept
     // it, the draw state's delaySteps; then the dialog closes.
     void Button1Click();
-
-protected:
-    // Escape leaves the dialog open: it has no cancel button.
-    void keyPressEvent(QKeyEvent *event) override;
 };
 
 // The dialog while it is open.

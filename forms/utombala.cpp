@@ -10,6 +10,7 @@
 #include "SolidProgress.h"
 #include "BusyCursor.h"
 #include "CalcEdit.h"
+#include "ubilgi.h"
 #include "ucekishizi.h"
 
 #include <QAction>
@@ -18,7 +19,6 @@
 #include <QLabel>
 #include <QLayout>
 #include <QMenuBar>
-#include <QPointer>
 #include <QSessionManager>
 
 #include <array>
@@ -73,7 +73,7 @@ QLabel *makeLabel(QWidget *parent, QStringView name, const QRect &geometry, cons
     auto *label = place(new QLabel(text, parent), name, geometry);
     label->setFont(pixelFont(u"Arial"_s, characterHeight, true));
     QPalette pal = label->palette();
-    pal.setColor(QPalette::WindowText, toQColor(clWhite, pal));
+    pal.setColor(QPalette::WindowText, toQColor(clWhite));
     label->setPalette(pal);
     label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     label->setWordWrap(true);
@@ -146,7 +146,7 @@ void TForm1::createComponents()
     Button1->setFont(pixelFont(u"Arial"_s, 40));
     {
         QPalette pal = Button1->palette();
-        pal.setColor(QPalette::ButtonText, toQColor(clBlue, pal));
+        pal.setColor(QPalette::ButtonText, toQColor(clBlue));
         Button1->setPalette(pal);
     }
     Button1->setCursor(Qt::PointingHandCursor);
@@ -256,18 +256,16 @@ void TForm1::Button1Click()
 
 void TForm1::ZelvanTombalaHakknda1Click()
 {
-    // A fresh dialog each time, owned by the application; released once the
-    // events already queued for it have been handled.
-    fmcekishizi = new Tfmcekishizi();
-    const QPointer<Tfmcekishizi> dialog = fmcekishizi;
-    dialog->edcekhiz->setValue(progressbar1->maximum());
-    dialog->exec();
-    if (dialog)
-        dialog->deleteLater();
-    fmcekishizi = nullptr;
+    showModalAndRelease(fmcekishizi, [this](Tfmcekishizi &dialog) {
+        // The bar's maximum, which equals delaySteps.
+        dialog.edcekhiz->setValue(progressbar1->maximum());
+    });
 }
 
-void TForm1::ZelvanTombalaHakknda2Click() {}
+void TForm1::ZelvanTombalaHakknda2Click()
+{
+    showModalAndRelease(fmbilgi, [](Tfmbilgi &) {});
+}
 
 void TForm1::FormKeyPress(QChar key)
 {

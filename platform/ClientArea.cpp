@@ -11,5 +11,5 @@ ClientArea::ClientArea(int width, int height, TColor color, QWidget *parent)
 void ClientArea::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    painter.fillRect(rect(), toQColor(m_color, palette()));
+    painter.fillRect(rect(), toQColor(m_color));
 }

@@ -24,7 +24,7 @@ void Memo::appendLine(const QString &text)
 void Memo::setColor(TColor color)
 {
     QPalette pal = palette();
-    pal.setColor(QPalette::Base, toQColor(color, pal));
+    pal.setColor(QPalette::Base, toQColor(color));
     setPalette(pal);
 }
 

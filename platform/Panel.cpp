@@ -1,5 +1,6 @@
 #include "Panel.h"
 
+#include <QGuiApplication>
 #include <QPainter>
 #include <qdrawutil.h>
 
@@ -21,6 +22,9 @@ void Panel::setColor(TColor color)
     if (color == m_color)
         return;
     m_color = color;
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, toQColor(color));
+    setPalette(pal);
     update();
 }
 
@@ -32,15 +36,39 @@ void Panel::setFontColor(TColor color)
     update();
 }
 
+void Panel::setBevelOuter(Bevel bevel)
+{
+    if (bevel == m_bevelOuter)
+        return;
+    m_bevelOuter = bevel;
+    update();
+}
+
+void Panel::setSunkenBorder(bool on)
+{
+    if (on == m_sunkenBorder)
+        return;
+    m_sunkenBorder = on;
+    update();
+}
+
 void Panel::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    const QPalette &pal = palette();
-    painter.fillRect(rect(), toQColor(m_color, pal));
-    qDrawShadePanel(&painter, rect(), pal, false, 1);
+    // Bevels in the desktop's light and dark, whatever the panel's face.
+    const QPalette desktop = QGuiApplication::palette();
+    QRect face = rect();
+    painter.fillRect(face, toQColor(m_color));
+    if (m_sunkenBorder) {
+        qDrawWinPanel(&painter, face, desktop, true);
+        face.adjust(2, 2, -2, -2);
+    }
+    if (m_bevelOuter != Bevel::None) {
+        qDrawShadePanel(&painter, face, desktop, m_bevelOuter == Bevel::Lowered, 1);
+        face.adjust(1, 1, -1, -1);
+    }
     if (m_caption.isEmpty())
         return;
-    painter.setPen(toQColor(m_fontColor, pal));
-    painter.drawText(rect().adjusted(1, 1, -1, -1), Qt::AlignCenter | Qt::TextSingleLine,
-                     m_caption);
+    painter.setPen(toQColor(m_fontColor));
+    painter.drawText(face, Qt::AlignCenter | Qt::TextSingleLine, m_caption);
 }

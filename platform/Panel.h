@@ -4,13 +4,16 @@
 
 #include <QWidget>
 
-// A panel: a filled face with a raised one-pixel bevel and its caption centred
-// both ways in the font colour.
+// A panel: a face in one colour with bevels and its caption centred both ways
+// in the font colour. Its colour is the window colour of its children, so a
+// child that takes its parent's colour paints the panel's.
 class Panel : public QWidget
 {
     Q_OBJECT
 
 public:
+    enum class Bevel { None, Raised, Lowered };
+
     explicit Panel(QWidget *parent = nullptr);
 
     QString caption() const { return m_caption; }
@@ -22,6 +25,16 @@ public:
     TColor fontColor() const { return m_fontColor; }
     void setFontColor(TColor color);
 
+    // The outer bevel, one pixel wide: raised unless told otherwise.
+    Bevel bevelOuter() const { return m_bevelOuter; }
+    void setBevelOuter(Bevel bevel);
+
+    // A sunken edge two pixels wide around everything, outside the bevel.
+    bool sunkenBorder() const { return m_sunkenBorder; }
+    void setSunkenBorder(bool on);
+    // How far the inside of the border lies from the panel's edges.
+    int borderWidth() const { return m_sunkenBorder ? 2 : 0; }
+
 protected:
     void paintEvent(QPaintEvent *event) override;
 
@@ -29,4 +42,6 @@ private:
     QString m_caption;
     TColor m_color = clBtnFace;
     TColor m_fontColor = clWindowText;
+    Bevel m_bevelOuter = Bevel::Raised;
+    bool m_sunkenBorder = false;
 };

@@ -70,10 +70,10 @@ bool SolidProgress::computeFill()
 void SolidProgress::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    const QColor background = toQColor(m_background, palette());
+    const QColor background = toQColor(m_background);
     painter.fillRect(rect(), background);
     if (m_filled > 0)
-        painter.fillRect(1, 1, m_filled, height() - 2, toQColor(m_fillColor, palette()));
+        painter.fillRect(1, 1, m_filled, height() - 2, toQColor(m_fillColor));
 }
 
 void SolidProgress::resizeEvent(QResizeEvent *event)

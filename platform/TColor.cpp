@@ -1,9 +1,13 @@
 #include "TColor.h"
 
-QColor toQColor(TColor color, const QPalette &palette)
+#include <QGuiApplication>
+#include <QPalette>
+
+QColor toQColor(TColor color)
 {
     if (!isRoleColor(color))
         return QColor(int(color & 0xFF), int((color >> 8) & 0xFF), int((color >> 16) & 0xFF));
+    const QPalette palette = QGuiApplication::palette();
     switch (color) {
     case clWindow:
         return palette.color(QPalette::Active, QPalette::Base);

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QColor>
-#include <QPalette>
 #include <QtGlobal>
 
 // A colour as the forms store it: an RGB value with red in the lowest byte,
@@ -36,5 +35,6 @@ constexpr TColor rgbColor(int red, int green, int blue)
     return TColor(red & 0xFF) | (TColor(green & 0xFF) << 8) | (TColor(blue & 0xFF) << 16);
 }
 
-// Role colours are looked up in palette; an unknown role gives the window text colour.
-QColor toQColor(TColor color, const QPalette &palette);
+// Role colours are the desktop's, from the application palette, whatever a
+// widget's own palette says; an unknown role gives the window text colour.
+QColor toQColor(TColor color);

@@ -204,7 +204,7 @@ void TestMainWindow::layout()
         QCOMPARE(widget->font().bold(), bold);
         QCOMPARE(widget->font().family(), u"Arial"_s);
     }
-    const QColor wantText = toQColor(textColor, widget->palette());
+    const QColor wantText = toQColor(textColor);
 
     if (auto *label = qobject_cast<QLabel *>(widget)) {
         QCOMPARE(label->text(), text);

@@ -1,0 +1,129 @@
+#include "ubilgi.h"
+
+#include "Application.h"
+#include "Forms.h"
+#include "Image.h"
+#include "Jpeg.h"
+#include "Label.h"
+#include "MakerInfo.h"
+#include "Mylabel.h"
+#include "Panel.h"
+#include "PushButton.h"
+#include "WebAddress.h"
+
+#include <QFile>
+#include <QShortcut>
+
+using namespace Qt::StringLiterals;
+
+Tfmbilgi *fmbilgi = nullptr;
+
+namespace {
+
+QImage loadPicture(const QString &resource)
+{
+    QFile file(resource);
+    if (!file.open(QIODevice::ReadOnly))
+        return QImage();
+    QString error;
+    const QImage picture = decodeJpeg(file.readAll(), &error);
+    if (picture.isNull())
+        qWarning("%s: %s", qPrintable(resource), qPrintable(error));
+    return picture;
+}
+
+} // namespace
+
+Tfmbilgi::Tfmbilgi(QWidget *parent) : Dialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
+{
+    setObjectName(u"fmbilgi"_s);
+    // Set for the window system; no caption bar shows it.
+    setWindowTitle(u"Bilgi"_s);
+    setFont(pixelFont(u"MS Sans Serif"_s, 11));
+    setFixedSize(395, 317);
+
+    Panel2 = new Panel(this);
+    Panel2->setObjectName(u"Panel2"_s);
+    Panel2->setGeometry(0, 0, 395, 317);
+    Panel2->setColor(clWhite);
+    Panel2->setSunkenBorder(true);
+    Panel2->setBevelOuter(Panel::Bevel::Lowered);
+    Panel2->setFocusPolicy(Qt::NoFocus);
+    // The components are placed inside the panel's sunken edge.
+    const QPoint inside(Panel2->borderWidth(), Panel2->borderWidth());
+    const auto at = [inside](int left, int top, int width, int height) {
+        return QRect(QPoint(left, top) + inside, QSize(width, height));
+    };
+
+    myLabel3d4 = new TmyLabel3d(Panel2);
+    myLabel3d4->setObjectName(u"myLabel3d4"_s);
+    myLabel3d4->setGeometry(at(139, 127, 114, 19));
+    myLabel3d4->setFont(pixelFont(u"Arial"_s, 16, true));
+    myLabel3d4->setCaption(MakerWebCaption);
+    myLabel3d4->setAStyle3D(TmyLabel3d::Raised3d);
+    myLabel3d4->setAVShadeOffSet(-10);
+    myLabel3d4->setAShadeLTSet(false);
+    myLabel3d4->setCursor(Qt::PointingHandCursor);
+    myLabel3d4->setHint(u"Web Sitemize ulaşmak için Tıklayın"_s);
+    myLabel3d4->setShowHint(true);
+
+    Image1 = new Image(Panel2);
+    Image1->setObjectName(u"Image1"_s);
+    Image1->setGeometry(at(160, 12, 181, 103));
+    Image1->setPicture(loadPicture(MakerLogoPicture));
+
+    Image2 = new Image(Panel2);
+    Image2->setObjectName(u"Image2"_s);
+    Image2->setGeometry(at(50, 22, 100, 100));
+    Image2->setPicture(loadPicture(MakerEmblemPicture));
+
+    Label1 = new Label(Panel2);
+    Label1->setObjectName(u"Label1"_s);
+    Label1->setGeometry(at(29, 155, 334, 65));
+    Label1->setAlignment(Label::taCenter);
+    Label1->setShowAccelChar(false);
+    Label1->setCaption(MakerInfoText);
+
+    lbtarih = new Label(Panel2);
+    lbtarih->setObjectName(u"lbtarih"_s);
+    lbtarih->setAutoSize(false);
+    lbtarih->setGeometry(at(113, 280, 164, 13));
+    lbtarih->setAlignment(Label::taCenter);
+
+    Button1 = new PushButton(Panel2);
+    Button1->setObjectName(u"Button1"_s);
+    Button1->setGeometry(at(342, 285, 46, 26));
+    Button1->setText(u"&Tamam"_s);
+    {
+        QPalette pal = Button1->palette();
+        pal.setColor(QPalette::ButtonText, toQColor(clBlack));
+        Button1->setPalette(pal);
+    }
+
+    Panel1 = new Panel(Panel2);
+    Panel1->setObjectName(u"Panel1"_s);
+    Panel1->setGeometry(at(78, 240, 236, 31));
+    Panel1->setFont(pixelFont(u"MS Sans Serif"_s, 11, true));
+    Panel1->setCaption(u"ZELVAN TOMBALA  Vers. 1.0"_s);
+    Panel1->setFocusPolicy(Qt::NoFocus);
+
+    // The mnemonic also works as T alone: nothing here takes typed text.
+    auto *mnemonic = new QShortcut(QKeySequence(Qt::Key_T), this);
+
+    connect(Button1, &QPushButton::clicked, this, Application::handler(this, &Tfmbilgi::Button1Click));
+    connect(myLabel3d4, &Label::clicked, this, Application::handler(this, &Tfmbilgi::myLabel3d4Click));
+    connect(mnemonic, &QShortcut::activated, Button1, &QAbstractButton::click);
+
+    Button1->setFocus();
+    centerOnScreen(this);
+}
+
+void Tfmbilgi::Button1Click()
+{
+    close();
+}
+
+void Tfmbilgi::myLabel3d4Click()
+{
+    openWebAddress(MakerWebAddress);
+}

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "Dialog.h"
+
+class Image;
+class Label;
+class Panel;
+class PushButton;
+class TmyLabel3d;
+
+// The About dialog: who made the program and which version runs, with a
+// link to the maker's web site.
+class Tfmbilgi : public Dialog
+{
+    Q_OBJECT
+
+public:
+    explicit Tfmbilgi(QWidget *parent = nullptr);
+
+    Panel *Panel2 = nullptr;
+    TmyLabel3d *myLabel3d4 = nullptr;
+    Image *Image1 = nullptr;
+    Image *Image2 = nullptr;
+    PushButton *Button1 = nullptr;
+    Panel *Panel1 = nullptr;
+    Label *Label1 = nullptr;
+    Label *lbtarih = nullptr;
+
+    void Button1Click();
+    // Asks the desktop to open the maker's address; the dialog stays as it is
+    // whether or not anything opens it.
+    void myLabel3d4Click();
+};
+
+// The dialog while it is open.
+extern Tfmbilgi *fmbilgi;

@@ -1,0 +1,106 @@
+#pragma once
+
+#include "TColor.h"
+
+#include <QTimer>
+#include <QWidget>
+
+// A text label: caption, colour, alignment, accelerator characters,
+// transparency, automatic sizing to its caption with the left and top edges
+// staying put, a hint, and a click when the left button is released inside.
+class Label : public QWidget
+{
+    Q_OBJECT
+    Q_PROPERTY(QString Caption READ caption WRITE setCaption)
+    Q_PROPERTY(TColor Color READ color WRITE setColor)
+    Q_PROPERTY(bool ParentColor READ parentColor WRITE setParentColor)
+    Q_PROPERTY(bool Transparent READ transparent WRITE setTransparent)
+    Q_PROPERTY(bool AutoSize READ autoSize WRITE setAutoSize)
+    Q_PROPERTY(bool WordWrap READ wordWrap WRITE setWordWrap)
+    Q_PROPERTY(bool ShowAccelChar READ showAccelChar WRITE setShowAccelChar)
+    Q_PROPERTY(TAlignment Alignment READ alignment WRITE setAlignment)
+    Q_PROPERTY(TTextLayout Layout READ textLayout WRITE setTextLayout)
+
+public:
+    enum TAlignment : quint8 { taLeftJustify, taRightJustify, taCenter };
+    Q_ENUM(TAlignment)
+    enum TTextLayout : quint8 { tlTop, tlCenter, tlBottom };
+    Q_ENUM(TTextLayout)
+
+    explicit Label(QWidget *parent = nullptr);
+
+    QString caption() const { return m_caption; }
+    void setCaption(const QString &caption);
+
+    // The label's own colour; painted only when neither transparent nor
+    // following its parent.
+    TColor color() const { return m_color; }
+    void setColor(TColor color);
+    bool parentColor() const { return m_parentColor; }
+    void setParentColor(bool on);
+    bool transparent() const { return m_transparent; }
+    void setTransparent(bool on);
+
+    bool autoSize() const { return m_autoSize; }
+    void setAutoSize(bool on);
+    bool wordWrap() const { return m_wordWrap; }
+    void setWordWrap(bool on);
+    // "&" underlines the next character and "&&" shows one "&"; off, "&" is a character.
+    bool showAccelChar() const { return m_showAccelChar; }
+    void setShowAccelChar(bool on);
+    TAlignment alignment() const { return m_alignment; }
+    void setAlignment(TAlignment alignment);
+    TTextLayout textLayout() const { return m_layout; }
+    void setTextLayout(TTextLayout layout);
+
+    // Shown as a tooltip once the pointer has rested on the label, while showHint is on.
+    QString hint() const { return m_hint; }
+    void setHint(const QString &hint);
+    bool showHint() const { return m_showHint; }
+    void setShowHint(bool on);
+
+    // 500 ms of rest before the hint shows; it goes after 2500 ms.
+    static constexpr int hintPause = 500;
+    static constexpr int hintHidePause = 2500;
+
+    // The colour the background is painted in, given parentColor.
+    QColor backgroundColor() const;
+    // The caption as the painter draws it: CR LF line breaks become plain ones.
+    QString displayCaption() const;
+    // The painter's flags for the alignment and accelerator handling.
+    int alignmentFlags() const;
+
+Q_SIGNALS:
+    // Emitted when the left button is released inside the label.
+    void clicked();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void leaveEvent(QEvent *event) override;
+    void changeEvent(QEvent *event) override;
+
+    // Restarts the wait for the hint; a label that handles mouse moves
+    // itself calls it for each move over it.
+    void restartHint();
+    void cancelHint();
+
+private:
+    void adjustBounds();
+    void showHintNow();
+
+    QString m_caption;
+    TColor m_color = clWindow;
+    bool m_parentColor = true;
+    bool m_transparent = false;
+    bool m_autoSize = true;
+    bool m_wordWrap = false;
+    bool m_showAccelChar = true;
+    TAlignment m_alignment = taLeftJustify;
+    TTextLayout m_layout = tlTop;
+    QString m_hint;
+    bool m_showHint = false;
+    QTimer m_hintTimer;
+};
