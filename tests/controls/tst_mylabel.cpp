@@ -1,0 +1,459 @@
+#include "Mylabel.h"
+
+#include <QMetaProperty>
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QColor backdrop(255, 0, 0);
+
+// Binary glyphs, so that every pixel belongs to one copy or to none.
+QFont crispFont()
+{
+    QFont font(u"Liberation Sans"_s);
+    font.setPixelSize(22);
+    font.setBold(true);
+    font.setStyleStrategy(QFont::NoAntialias);
+    return font;
+}
+
+void setUpLabel(TmyLabel3d &label, const QString &caption)
+{
+    label.setFont(crispFont());
+    QPalette pal = label.palette();
+    pal.setColor(QPalette::WindowText, Qt::black);
+    label.setPalette(pal);
+    label.setCaption(caption);
+}
+
+// The label painted over a red backdrop.
+QImage paint(TmyLabel3d &label)
+{
+    QImage image(label.size(), QImage::Format_RGB32);
+    image.fill(backdrop);
+    label.render(&image, QPoint(), QRegion(), QWidget::RenderFlags());
+    return image;
+}
+
+// Where the caption's own pixels are: the plain label, painted alone.
+QImage captionMask(const QString &caption, const QSize &size)
+{
+    TmyLabel3d plain;
+    setUpLabel(plain, caption);
+    plain.resize(size);
+    return paint(plain);
+}
+
+bool inMask(const QImage &mask, const QPoint &p)
+{
+    return mask.rect().contains(p) && mask.pixelColor(p) != backdrop;
+}
+
+struct Copy {
+    QPoint offset;
+    QColor color;
+};
+
+// What the painting must be: the copies in order, the main text on top, all
+// cut at the control's edges.
+QImage composite(const QImage &mask, const QList<Copy> &copies, const QColor &main)
+{
+    QImage expected(mask.size(), QImage::Format_RGB32);
+    for (int y = 0; y < mask.height(); ++y) {
+        for (int x = 0; x < mask.width(); ++x) {
+            const QPoint p(x, y);
+            QColor colour = backdrop;
+            for (const Copy &copy : copies) {
+                if (inMask(mask, p - copy.offset))
+                    colour = copy.color;
+            }
+            if (inMask(mask, p))
+                colour = main;
+            expected.setPixelColor(p, colour);
+        }
+    }
+    return expected;
+}
+
+// Counts the paint events that reach a widget.
+class PaintCounter : public QObject
+{
+public:
+    explicit PaintCounter(QWidget *widget) { widget->installEventFilter(this); }
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        paints += event->type() == QEvent::Paint;
+        return false;
+    }
+};
+
+} // namespace
+
+Q_DECLARE_METATYPE(TmyLabel3d::T3DEffect)
+
+class TestMyLabel : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void construction();
+    void effects_data();
+    void effects();
+    void accelerators();
+    void background_data();
+    void background();
+    void layoutAndWrapPlayNoPart();
+    void setters_data();
+    void setters();
+    void lock();
+    void storage();
+    void mouseOut_data();
+    void mouseOut();
+    void autoSizeKeepsLeftTop();
+};
+
+void TestMyLabel::construction()
+{
+    TmyLabel3d label;
+    QCOMPARE(label.AStyle3D(), TmyLabel3d::Normal3d);
+    QCOMPARE(label.AShadeRightBottom(), clGray);
+    QCOMPARE(label.AShadeLeftTop(), clWhite);
+    QCOMPARE(label.savedShadeLeftTop(), clWhite);
+    QCOMPARE(label.AHShadeOffSet(), 5);
+    QCOMPARE(label.AVShadeOffSet(), -5);
+    QCOMPARE(label.AShadeLTSet(), false);
+    QVERIFY(label.transparent());
+    QVERIFY(!label.parentColor());
+    QCOMPARE(label.color(), clWindow);
+    QVERIFY(label.autoSize());
+    QVERIFY(label.showAccelChar());
+    QVERIFY(label.isEnabled());
+    QCOMPARE(label.alignment(), Label::taLeftJustify);
+    // Published with the types the forms use.
+    const QMetaObject *meta = label.metaObject();
+    QCOMPARE(meta->property(meta->indexOfProperty("AStyle3D")).enumerator().name(), "T3DEffect");
+    QCOMPARE(meta->property(meta->indexOfProperty("AShadeLeftTop")).metaType(), QMetaType::fromType<TColor>());
+    QCOMPARE(meta->property(meta->indexOfProperty("AHShadeOffSet")).metaType(), QMetaType::fromType<int>());
+}
+
+void TestMyLabel::effects_data()
+{
+    QTest::addColumn<TmyLabel3d::T3DEffect>("style");
+    QTest::addColumn<QPoint>("shadowOffset");
+    QTest::addColumn<bool>("enabled");
+    QTest::addColumn<TColor>("rightBottom");
+    QTest::addColumn<QList<QPoint>>("offsets");
+    QTest::addColumn<QList<QColor>>("colours");
+
+    const QColor gray(128, 128, 128);
+    const QColor white(255, 255, 255);
+    const QPoint defaults(5, -5);
+    QTest::newRow("Normal3d: the caption once") << TmyLabel3d::Normal3d << defaults << true << clGray
+                                               << QList<QPoint>{} << QList<QColor>{};
+    QTest::newRow("Raised3d: grey down-right, white up-left") << TmyLabel3d::Raised3d << defaults << true << clGray
+        << QList<QPoint>{{1, 1}, {-1, -1}} << QList<QColor>{gray, white};
+    QTest::newRow("Resit3d: white down-right, grey up-left") << TmyLabel3d::Resit3d << defaults << true << clGray
+        << QList<QPoint>{{1, 1}, {-1, -1}} << QList<QColor>{white, gray};
+    QTest::newRow("Shadowed3d: grey 5 right, 5 up") << TmyLabel3d::Shadowed3d << defaults << true << clGray
+        << QList<QPoint>{{5, -5}} << QList<QColor>{gray};
+    QTest::newRow("Shadowed3d at 0,0 hides under the text") << TmyLabel3d::Shadowed3d << QPoint(0, 0) << true << clGray
+        << QList<QPoint>{} << QList<QColor>{};
+    QTest::newRow("Shadowed3d in blue, 3 right, 4 down") << TmyLabel3d::Shadowed3d << QPoint(3, 4) << true << clBlue
+        << QList<QPoint>{{3, 4}} << QList<QColor>{QColor(0, 0, 255)};
+    QTest::newRow("offsets change nothing for Raised3d") << TmyLabel3d::Raised3d << QPoint(7, -10) << true << clGray
+        << QList<QPoint>{{1, 1}, {-1, -1}} << QList<QColor>{gray, white};
+    QTest::newRow("disabled: shades keep their colours") << TmyLabel3d::Raised3d << defaults << false << clGray
+        << QList<QPoint>{{1, 1}, {-1, -1}} << QList<QColor>{gray, white};
+}
+
+void TestMyLabel::effects()
+{
+    QFETCH(TmyLabel3d::T3DEffect, style);
+    QFETCH(QPoint, shadowOffset);
+    QFETCH(bool, enabled);
+    QFETCH(TColor, rightBottom);
+    QFETCH(QList<QPoint>, offsets);
+    QFETCH(QList<QColor>, colours);
+
+    TmyLabel3d label;
+    setUpLabel(label, u"HIM"_s);
+    label.setAStyle3D(style);
+    label.setAHShadeOffSet(shadowOffset.x());
+    label.setAVShadeOffSet(shadowOffset.y());
+    label.setAShadeRightBottom(rightBottom);
+    label.setEnabled(enabled);
+
+    QList<Copy> copies;
+    for (qsizetype i = 0; i < offsets.size(); ++i)
+        copies.append({offsets[i], colours[i]});
+    const QColor main = enabled ? QColor(Qt::black) : toQColor(clGrayText);
+    const QImage expected = composite(captionMask(label.caption(), label.size()), copies, main);
+    QCOMPARE(paint(label), expected);
+}
+
+void TestMyLabel::accelerators()
+{
+    TmyLabel3d doubled;
+    setUpLabel(doubled, u"A&&B"_s);
+    doubled.setAStyle3D(TmyLabel3d::Raised3d);
+    TmyLabel3d literal;
+    setUpLabel(literal, u"A&B"_s);
+    literal.setAStyle3D(TmyLabel3d::Raised3d);
+    literal.setShowAccelChar(false);
+    // "&&" draws one "&"; without accelerators every "&" is a character.
+    QCOMPARE(doubled.size(), literal.size());
+    QCOMPARE(paint(doubled), paint(literal));
+
+    TmyLabel3d underlined;
+    setUpLabel(underlined, u"A&B"_s);
+    underlined.setAStyle3D(TmyLabel3d::Raised3d);
+    QVERIFY(underlined.width() < literal.width());
+    underlined.resize(literal.size());
+    QVERIFY(paint(underlined) != paint(literal));
+}
+
+void TestMyLabel::background_data()
+{
+    QTest::addColumn<bool>("transparent");
+    QTest::addColumn<QString>("caption");
+    QTest::newRow("transparent: the parent shows around the letters") << true << u"HI"_s;
+    QTest::newRow("opaque: filled with its colour first") << false << u"HI"_s;
+    QTest::newRow("empty caption, transparent: nothing") << true << QString();
+    QTest::newRow("empty caption, opaque: only the colour") << false << QString();
+}
+
+void TestMyLabel::background()
+{
+    QFETCH(bool, transparent);
+    QFETCH(QString, caption);
+    TmyLabel3d label;
+    setUpLabel(label, caption);
+    label.setAutoSize(false);
+    label.resize(60, 30);
+    label.setTransparent(transparent);
+    label.setAStyle3D(TmyLabel3d::Raised3d);
+    const QImage image = paint(label);
+    const QColor corner = image.pixelColor(59, 29);
+    QCOMPARE(corner, transparent ? backdrop : toQColor(clWindow));
+    if (caption.isEmpty()) {
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                QCOMPARE(image.pixelColor(x, y), corner);
+    }
+}
+
+void TestMyLabel::layoutAndWrapPlayNoPart()
+{
+    TmyLabel3d top;
+    setUpLabel(top, u"AB CD"_s);
+    top.setAutoSize(false);
+    top.resize(40, 80);
+    top.setWordWrap(true);
+    const QImage reference = paint(top);
+
+    // The caption does not fit on one line: it breaks at the width...
+    bool secondLine = false;
+    for (int x = 0; x < reference.width(); ++x)
+        secondLine = secondLine || reference.pixelColor(x, 35) != backdrop;
+    QVERIFY(secondLine);
+
+    for (Label::TTextLayout layout : {Label::tlCenter, Label::tlBottom}) {
+        TmyLabel3d other;
+        setUpLabel(other, u"AB CD"_s);
+        other.setAutoSize(false);
+        other.resize(40, 80);
+        // ... and starts at the top, whatever the layout and the word wrap say.
+        other.setTextLayout(layout);
+        other.setWordWrap(false);
+        QCOMPARE(paint(other), reference);
+    }
+}
+
+void TestMyLabel::setters_data()
+{
+    QTest::addColumn<QByteArray>("property");
+    QTest::addColumn<QVariant>("value");
+    QTest::addColumn<QVariant>("reads");
+    QTest::addColumn<int>("repaints");
+
+    QTest::newRow("style changed") << "AStyle3D"_ba << QVariant::fromValue(TmyLabel3d::Raised3d) << QVariant::fromValue(TmyLabel3d::Raised3d) << 1;
+    QTest::newRow("style equal") << "AStyle3D"_ba << QVariant::fromValue(TmyLabel3d::Normal3d) << QVariant::fromValue(TmyLabel3d::Normal3d) << 0;
+    QTest::newRow("dark colour changed") << "AShadeRightBottom"_ba << QVariant::fromValue(clBlue) << QVariant::fromValue(clBlue) << 1;
+    QTest::newRow("dark colour equal") << "AShadeRightBottom"_ba << QVariant::fromValue(clGray) << QVariant::fromValue(clGray) << 0;
+    QTest::newRow("light colour changed") << "AShadeLeftTop"_ba << QVariant::fromValue(clYellow) << QVariant::fromValue(clYellow) << 1;
+    QTest::newRow("horizontal offset changed") << "AHShadeOffSet"_ba << QVariant(-3) << QVariant(-3) << 1;
+    QTest::newRow("vertical offset equal") << "AVShadeOffSet"_ba << QVariant(-5) << QVariant(-5) << 0;
+    QTest::newRow("lock at its present value still repaints") << "AShadeLTSet"_ba << QVariant(false) << QVariant(false) << 1;
+}
+
+void TestMyLabel::setters()
+{
+    QFETCH(QByteArray, property);
+    QFETCH(QVariant, value);
+    QFETCH(QVariant, reads);
+    QFETCH(int, repaints);
+
+    QWidget window;
+    auto *label = new TmyLabel3d(&window);
+    label->setCaption(u"x"_s);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QCoreApplication::processEvents();
+    PaintCounter counter(label);
+
+    QVERIFY(label->setProperty(property.constData(), value));
+    QCOMPARE(label->property(property.constData()), reads);
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    QCOMPARE(counter.paints, repaints);
+    QCOMPARE(label->savedShadeLeftTop(), clWhite);
+}
+
+void TestMyLabel::lock()
+{
+    TmyLabel3d label;
+    label.setAShadeLeftTop(clYellow);
+    label.setAShadeLTSet(true);
+    QCOMPARE(label.AShadeLeftTop(), clWhite);
+    QCOMPARE(label.savedShadeLeftTop(), clYellow);
+    // Ignored while locked, without a word.
+    label.setAShadeLeftTop(clBlue);
+    QCOMPARE(label.AShadeLeftTop(), clWhite);
+    label.setAShadeLTSet(true);
+    QCOMPARE(label.savedShadeLeftTop(), clYellow);
+    label.setAShadeLTSet(false);
+    QCOMPARE(label.AShadeLeftTop(), clYellow);
+    label.setAShadeLeftTop(clBlue);
+    QCOMPARE(label.AShadeLeftTop(), clBlue);
+
+    // Locked, the light copy is white whatever was set before.
+    TmyLabel3d locked;
+    setUpLabel(locked, u"HI"_s);
+    locked.setAStyle3D(TmyLabel3d::Raised3d);
+    locked.setAShadeLeftTop(clYellow);
+    locked.setAShadeLTSet(true);
+    const QImage expected = composite(captionMask(u"HI"_s, locked.size()),
+                                      {{QPoint(1, 1), QColor(128, 128, 128)}, {QPoint(-1, -1), Qt::white}},
+                                      Qt::black);
+    QCOMPARE(paint(locked), expected);
+}
+
+// A stored form records what differs from the declared defaults, and loading
+// applies the records in order over the values after construction.
+void TestMyLabel::storage()
+{
+    const auto reload = [](const TmyLabel3d &stored, TmyLabel3d &loaded) {
+        for (const QString &name : stored.storedProperties())
+            loaded.setProperty(name.toLatin1().constData(), stored.property(name.toLatin1().constData()));
+    };
+
+    TmyLabel3d fresh;
+    // The lock starts off, unlike its declared default: always recorded.
+    QCOMPARE(fresh.storedProperties(), QStringList{u"AShadeLTSet"_s});
+
+    TmyLabel3d coloured;
+    coloured.setAStyle3D(TmyLabel3d::Raised3d);
+    coloured.setAShadeLeftTop(clYellow);
+    coloured.setAVShadeOffSet(-10);
+    QCOMPARE(coloured.storedProperties(),
+             (QStringList{u"AStyle3D"_s, u"AShadeLeftTop"_s, u"AVShadeOffSet"_s, u"AShadeLTSet"_s}));
+    TmyLabel3d loaded;
+    reload(coloured, loaded);
+    // The colour is applied while the lock is still off.
+    QCOMPARE(loaded.AShadeLeftTop(), clYellow);
+    QCOMPARE(loaded.AStyle3D(), TmyLabel3d::Raised3d);
+    QCOMPARE(loaded.AVShadeOffSet(), -10);
+
+    TmyLabel3d locked;
+    locked.setAShadeLTSet(true);
+    QCOMPARE(locked.storedProperties(), QStringList{});
+    TmyLabel3d loadedLocked;
+    reload(locked, loadedLocked);
+    QCOMPARE(loadedLocked.AShadeLTSet(), false);
+    QCOMPARE(locked.AShadeLeftTop(), clWhite);
+    QCOMPARE(loadedLocked.AShadeLeftTop(), clWhite);
+}
+
+void TestMyLabel::mouseOut_data()
+{
+    QTest::addColumn<QList<QPoint>>("moves");
+    QTest::addColumn<bool>("clickFirst");
+    QTest::addColumn<bool>("handler");
+    QTest::addColumn<int>("fired");
+    QTest::addColumn<bool>("grabbedAfter");
+
+    // The label is 50 x 20 in the window, at 10, 10; moves are in its coordinates.
+    QTest::newRow("right across: the edge column is inside") << QList<QPoint>{{5, 5}, {49, 5}, {50, 5}} << false << true << 0 << true;
+    QTest::newRow("right across and beyond: once") << QList<QPoint>{{5, 5}, {50, 5}, {51, 5}, {60, 5}} << false << true << 1 << false;
+    QTest::newRow("back in and out again") << QList<QPoint>{{5, 5}, {55, 5}, {5, 5}, {55, 5}} << false << true << 2 << false;
+    QTest::newRow("out to the left") << QList<QPoint>{{5, 5}, {0, 5}, {-1, 5}} << false << true << 1 << false;
+    QTest::newRow("out at the top") << QList<QPoint>{{5, 5}, {5, 0}, {5, -1}} << false << true << 1 << false;
+    QTest::newRow("the row below is inside, then out") << QList<QPoint>{{5, 5}, {5, 20}, {5, 21}} << false << true << 1 << false;
+    QTest::newRow("no handler: leaving only releases") << QList<QPoint>{{5, 5}, {60, 5}} << false << false << 0 << false;
+    QTest::newRow("after a click, leaving fires nothing") << QList<QPoint>{{60, 5}} << true << true << 0 << false;
+}
+
+void TestMyLabel::mouseOut()
+{
+    QFETCH(QList<QPoint>, moves);
+    QFETCH(bool, clickFirst);
+    QFETCH(bool, handler);
+    QFETCH(int, fired);
+    QFETCH(bool, grabbedAfter);
+
+    QWidget window;
+    window.resize(200, 100);
+    auto *label = new TmyLabel3d(&window);
+    label->setAutoSize(false);
+    label->setGeometry(10, 10, 50, 20);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+
+    int outs = 0;
+    QObject *sender = nullptr;
+    if (handler) {
+        connect(label, &TmyLabel3d::OnMouseOut, label, [&](QObject *from) {
+            ++outs;
+            sender = from;
+        });
+    }
+    QSignalSpy clicks(label, &Label::clicked);
+    if (clickFirst) {
+        QTest::mouseMove(window.windowHandle(), label->mapTo(&window, QPoint(5, 5)));
+        QCOMPARE(QWidget::mouseGrabber(), label);
+        QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {}, label->mapTo(&window, QPoint(5, 5)));
+        QCOMPARE(clicks.size(), 1);
+        QCOMPARE(QWidget::mouseGrabber(), nullptr);
+    }
+    for (const QPoint &move : moves)
+        QTest::mouseMove(window.windowHandle(), label->mapTo(&window, move));
+
+    QCOMPARE(outs, fired);
+    if (fired)
+        QCOMPARE(sender, label);
+    QCOMPARE(QWidget::mouseGrabber() == label, grabbedAfter);
+}
+
+void TestMyLabel::autoSizeKeepsLeftTop()
+{
+    QWidget window;
+    auto *label = new TmyLabel3d(&window);
+    label->move(139, 127);
+    label->setCaption(u"www.zelvan.example"_s);
+    const int width = label->width();
+    label->setCaption(u"www.a-much-longer-name.example"_s);
+    QCOMPARE(label->pos(), QPoint(139, 127));
+    QVERIFY(label->width() > width);
+    label->setCaption(u"x"_s);
+    QCOMPARE(label->pos(), QPoint(139, 127));
+    QVERIFY(label->width() < width);
+}
+
+QTEST_MAIN(TestMyLabel)
+#include "tst_mylabel.moc"
