@@ -1,6 +1,10 @@
-// Draws the program's icon, a glossy red heart, as a PNG with alpha.
+// Draws the program's icon, a glossy red heart, as a PNG with alpha, or as a
+// Windows icon file holding it at several sizes.
 // Usage: makeicon SIZE OUTPUT.png
+//        makeicon ico OUTPUT.ico
 
+#include <QBuffer>
+#include <QFile>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
@@ -9,6 +13,7 @@
 #include <QLinearGradient>
 
 #include <cstdio>
+#include <iterator>
 
 using namespace Qt::StringLiterals;
 
@@ -60,10 +65,60 @@ static QImage drawHeart(int size)
     return image.convertToFormat(QImage::Format_ARGB32);
 }
 
+static void putLittleEndian(QByteArray &out, quint32 value, int bytes)
+{
+    for (int i = 0; i < bytes; ++i)
+        out.append(char((value >> (8 * i)) & 0xFF));
+}
+
+// An icon directory whose images are PNG streams, as Windows reads them.
+static bool writeIco(const QString &path)
+{
+    const int sizes[] = {16, 24, 32, 48, 64, 256};
+    constexpr int count = int(std::size(sizes));
+    QList<QByteArray> images;
+    for (int size : sizes) {
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        if (!drawHeart(size).save(&buffer, "PNG"))
+            return false;
+        images.append(png);
+    }
+    QByteArray out;
+    putLittleEndian(out, 0, 2);
+    putLittleEndian(out, 1, 2);
+    putLittleEndian(out, count, 2);
+    quint32 offset = 6 + 16 * count;
+    for (int i = 0; i < count; ++i) {
+        const int side = sizes[i] >= 256 ? 0 : sizes[i];
+        putLittleEndian(out, quint32(side), 1);
+        putLittleEndian(out, quint32(side), 1);
+        putLittleEndian(out, 0, 1);
+        putLittleEndian(out, 0, 1);
+        putLittleEndian(out, 1, 2);
+        putLittleEndian(out, 32, 2);
+        putLittleEndian(out, quint32(images[i].size()), 4);
+        putLittleEndian(out, offset, 4);
+        offset += quint32(images[i].size());
+    }
+    for (const QByteArray &png : images)
+        out.append(png);
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(out) == out.size();
+}
+
 int main(int argc, char *argv[])
 {
     QGuiApplication app(argc, argv);
     const QStringList args = QCoreApplication::arguments();
+    if (args.size() == 3 && args.at(1) == u"ico") {
+        if (!writeIco(args.at(2))) {
+            std::fprintf(stderr, "makeicon: cannot write %s\n", qPrintable(args.at(2)));
+            return 1;
+        }
+        return 0;
+    }
     bool ok = false;
     const int size = args.size() == 3 ? args.at(1).toInt(&ok) : 0;
     if (!ok || size < 16 || size > 1024) {
