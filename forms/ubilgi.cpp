@@ -49,6 +49,7 @@ Tfmbilgi::Tfmbilgi(QWidget *parent) : Dialog(parent, Qt::Dialog | Qt::FramelessW
     Panel2->setSunkenBorder(true);
     Panel2->setBevelOuter(Panel::Bevel::Lowered);
     Panel2->setFocusPolicy(Qt::NoFocus);
+    Panel2->setAccessibleName(u"Zelvan Tombala hakkında bilgi"_s);
     // The components are placed inside the panel's sunken edge.
     const QPoint inside(Panel2->borderWidth(), Panel2->borderWidth());
     const auto at = [inside](int left, int top, int width, int height) {
@@ -66,16 +67,19 @@ Tfmbilgi::Tfmbilgi(QWidget *parent) : Dialog(parent, Qt::Dialog | Qt::FramelessW
     myLabel3d4->setCursor(Qt::PointingHandCursor);
     myLabel3d4->setHint(u"Web Sitemize ulaşmak için Tıklayın"_s);
     myLabel3d4->setShowHint(true);
+    myLabel3d4->setAccessibleName(u"Web sitesi: %1"_s.arg(MakerWebCaption));
 
     Image1 = new Image(Panel2);
     Image1->setObjectName(u"Image1"_s);
     Image1->setGeometry(at(160, 12, 181, 103));
     Image1->setPicture(loadPicture(MakerLogoPicture));
+    Image1->setAccessibleName(u"Zelvan logosu"_s);
 
     Image2 = new Image(Panel2);
     Image2->setObjectName(u"Image2"_s);
     Image2->setGeometry(at(50, 22, 100, 100));
     Image2->setPicture(loadPicture(MakerEmblemPicture));
+    Image2->setAccessibleName(u"Zelvan amblemi"_s);
 
     Label1 = new Label(Panel2);
     Label1->setObjectName(u"Label1"_s);
@@ -89,6 +93,7 @@ Tfmbilgi::Tfmbilgi(QWidget *parent) : Dialog(parent, Qt::Dialog | Qt::FramelessW
     lbtarih->setAutoSize(false);
     lbtarih->setGeometry(at(113, 280, 164, 13));
     lbtarih->setAlignment(Label::taCenter);
+    lbtarih->setAccessibleName(u"Tarih"_s);
 
     Button1 = new PushButton(Panel2);
     Button1->setObjectName(u"Button1"_s);

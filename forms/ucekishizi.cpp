@@ -27,6 +27,7 @@ Tfmcekishizi::Tfmcekishizi(QWidget *parent)
     edcekhiz->setObjectName(u"edcekhiz"_s);
     edcekhiz->setGeometry(67, 16, 121, 21);
     edcekhiz->setRange(0, 2000000);
+    edcekhiz->setAccessibleName(u"Çekiş hızı, adım sayısı"_s);
 
     Button1 = new PushButton(this);
     Button1->setObjectName(u"Button1"_s);

@@ -13,6 +13,7 @@
 #include "ubilgi.h"
 #include "ucekishizi.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -45,6 +46,15 @@ constexpr std::array<CellColours, 4> cellColours{{
 constexpr CellColours coloursOf(CellState state)
 {
     return cellColours[static_cast<std::size_t>(state)];
+}
+
+// Colours and, for screen readers, the number and whether it is out.
+void showCellState(Panel *cell, int n, CellState state)
+{
+    cell->setColor(coloursOf(state).background);
+    cell->setFontColor(coloursOf(state).text);
+    cell->setAccessibleName(state == CellState::Undrawn ? u"%1, çekilmedi"_s.arg(n)
+                                                        : u"%1, çekildi"_s.arg(n));
 }
 
 constexpr int clientWidth = 880;
@@ -128,6 +138,7 @@ void TForm1::createComponents()
     auto *client = new ClientArea(clientWidth, clientHeight, clTeal, this);
     client->setObjectName(u"client"_s);
     client->setFont(pixelFont(u"MS Sans Serif"_s, 11));
+    client->setAccessibleName(u"Tombala tahtası"_s);
     setCentralWidget(client);
 
     const QFont cellFont = pixelFont(u"Arial"_s, 53);
@@ -136,6 +147,7 @@ void TForm1::createComponents()
                                 coloursOf(CellState::Undrawn).background,
                                 coloursOf(CellState::Undrawn).text);
         cell->setCaption(QString::number(n));
+        showCellState(cell, n, CellState::Undrawn);
     }
 
     pncekilen = makePanel(client, u"pncekilen", QRect(122, 9, 169, 69),
@@ -154,6 +166,7 @@ void TForm1::createComponents()
 
     MainMenu1 = new QMenuBar(this);
     MainMenu1->setObjectName(u"MainMenu1"_s);
+    MainMenu1->setAccessibleName(u"Ana menü"_s);
     setMenuBar(MainMenu1);
     OyunuYenidenBalat1 = MainMenu1->addAction(u"Oyunu Yeniden Başlat"_s);
     OyunuYenidenBalat1->setObjectName(u"OyunuYenidenBalat1"_s);
@@ -166,6 +179,7 @@ void TForm1::createComponents()
     Memo1 = place(new Memo(client), u"Memo1", QRect(378, 10, 105, 67));
     Memo1->setFont(pixelFont(u"Arial"_s, 24));
     Memo1->setColor(clAqua);
+    Memo1->setAccessibleName(u"Önceki sayılar"_s);
 
     Label3 = makeLabel(client, u"Label3", QRect(494, 15, 72, 57), u"Kalan Çekiliş Sayısı"_s, 16);
 
@@ -175,6 +189,7 @@ void TForm1::createComponents()
 
     progressbar1 = place(new SolidProgress(client), u"progressbar1", QRect(10, 86, 863, 15));
     progressbar1->setColors(clMaroon, clSilver);
+    progressbar1->setAccessibleName(u"Çekiliş bekleme çubuğu"_s);
 
     ZelvanTombalaHakknda2 = MainMenu1->addAction(u"Zelvan Tombala Hakkında"_s);
     ZelvanTombalaHakknda2->setObjectName(u"ZelvanTombalaHakknda2"_s);
@@ -190,15 +205,23 @@ Panel *TForm1::cellOf(int n) const
 
 void TForm1::paintCell(int n, CellState state)
 {
-    Panel *cell = cellOf(n);
-    cell->setColor(coloursOf(state).background);
-    cell->setFontColor(coloursOf(state).text);
+    showCellState(cellOf(n), n, state);
+}
+
+void TForm1::describeGame()
+{
+    const DrawState &state = *m_drawState;
+    pncekilen->setAccessibleName(state.lastDrawn == 0
+                                     ? u"Son çekilen sayı: yok"_s
+                                     : u"Son çekilen sayı: %1"_s.arg(state.lastDrawn));
+    Panel1->setAccessibleName(u"Kalan çekiliş sayısı: %1"_s.arg(state.remainingCount));
 }
 
 void TForm1::FormCreate()
 {
     m_drawState = std::make_unique<DrawState>();
     progressbar1->setMaximum(DrawState::InitialDelaySteps);
+    describeGame();
 }
 
 void TForm1::OyunuYenidenBalat1Click()
@@ -212,6 +235,7 @@ void TForm1::OyunuYenidenBalat1Click()
     Button1->setEnabled(true);
     Panel1->setCaption(u"90"_s);
     m_drawState->resetGame();
+    describeGame();
 }
 
 void TForm1::FormCloseQuery(bool &canClose)
@@ -248,6 +272,10 @@ void TForm1::Button1Click()
     paintCell(n, CellState::Current);
     if (state.previousDrawn != 0)
         paintCell(state.previousDrawn, CellState::Previous);
+    describeGame();
+    // A screen reader announces the new number.
+    QAccessibleValueChangeEvent announcement(pncekilen, n);
+    QAccessible::updateAccessibility(&announcement);
 
     busy.restore();
     progressbar1->setPosition(0);

@@ -65,6 +65,8 @@ private:
     void createComponents();
     void paintCell(int n, CellState state);
     bool closeAllowed();
+    // Names the number panel and the counter after the game's state.
+    void describeGame();
     void commitDataRequested(QSessionManager &manager);
 
     std::unique_ptr<DrawState> m_drawState;

@@ -29,6 +29,8 @@ const char16_t *const keyGrid[5][4] = {
 
 CalcPopup::CalcPopup(QWidget *parent) : QFrame(parent, Qt::Popup)
 {
+    setObjectName(u"calculator"_s);
+    setAccessibleName(u"Hesap makinesi"_s);
     setFrameStyle(QFrame::Panel | QFrame::Raised);
     setLineWidth(1);
 
@@ -39,6 +41,7 @@ CalcPopup::CalcPopup(QWidget *parent) : QFrame(parent, Qt::Popup)
 
     m_display = new QLabel(this);
     m_display->setObjectName(u"display"_s);
+    m_display->setAccessibleName(u"Hesap makinesi göstergesi"_s);
     m_display->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_display->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     m_display->setAutoFillBackground(true);

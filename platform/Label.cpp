@@ -8,6 +8,30 @@
 
 #include <algorithm>
 
+namespace {
+
+// The text as it reads on screen: "&&" is one "&", a lone "&" marks the next
+// character and is not shown.
+QString withoutAccelerators(const QString &text)
+{
+    QString shown;
+    shown.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == u'&') {
+            if (i + 1 < text.size() && text[i + 1] == u'&')
+                shown.append(u'&');
+            ++i;
+            if (i < text.size() && text[i] != u'&')
+                shown.append(text[i]);
+            continue;
+        }
+        shown.append(text[i]);
+    }
+    return shown;
+}
+
+} // namespace
+
 Label::Label(QWidget *parent) : QWidget(parent)
 {
     m_hintTimer.setSingleShot(true);
@@ -22,6 +46,7 @@ void Label::setCaption(const QString &caption)
     if (caption == m_caption)
         return;
     m_caption = caption;
+    setAccessibleName(m_showAccelChar ? withoutAccelerators(displayCaption()) : displayCaption());
     adjustBounds();
     update();
 }

@@ -17,6 +17,8 @@ public:
     explicit Panel(QWidget *parent = nullptr);
 
     QString caption() const { return m_caption; }
+    // Also names the panel for assistive technology; set the name after it
+    // to say more.
     void setCaption(const QString &caption);
 
     TColor color() const { return m_color; }
