@@ -1,6 +1,8 @@
 #include "X11Session.h"
 
+#include <QAction>
 #include <QGuiApplication>
+#include <QMenuBar>
 #include <QPixmap>
 #include <QRegularExpression>
 #include <QScreen>
@@ -61,17 +63,33 @@ bool X11Session::click(const QPoint &at)
                 .isNull();
 }
 
+QPoint X11Session::menuItem(const QPoint &client, int index, int scale)
+{
+    QMenuBar bar;
+    const QList<QAction *> items = {bar.addAction(u"Oyunu Yeniden Başlat"_s),
+                                    bar.addAction(u"Çekiş Hızı"_s),
+                                    bar.addAction(u"Zelvan Tombala Hakkında"_s)};
+    bar.resize(880, bar.sizeHint().height());
+    const QPoint inBar = bar.actionGeometry(items.at(index)).center() - QPoint(0, bar.height());
+    return client + inBar * scale;
+}
+
 QImage X11Session::grabScreen()
 {
     return QGuiApplication::primaryScreen()->grabWindow(0).toImage().convertToFormat(
         QImage::Format_RGB32);
 }
 
-Board::Cell Board::cellAt(const QImage &screen, const QPoint &client, int n)
+QRect Board::cellRect(int n)
 {
     const int row = (n - 1) / 10;
     const int column = (n - 1) % 10;
-    const QPoint inside = client + QPoint(10 + 87 * column + 3, 108 + (113 * row) / 2 + 3);
+    return QRect(10 + 87 * column, 108 + (113 * row) / 2, 80, 50);
+}
+
+Board::Cell Board::cellAt(const QImage &screen, const QPoint &client, int n, int scale)
+{
+    const QPoint inside = client + (cellRect(n).topLeft() + QPoint(3, 3)) * scale;
     const QRgb pixel = screen.pixel(inside) & 0xFFFFFF;
     switch (pixel) {
     case 0x008080:
@@ -87,10 +105,10 @@ Board::Cell Board::cellAt(const QImage &screen, const QPoint &client, int n)
     }
 }
 
-int Board::count(const QImage &screen, const QPoint &client, Cell colour)
+int Board::count(const QImage &screen, const QPoint &client, Cell colour, int scale)
 {
     int found = 0;
     for (int n = 1; n <= 90; ++n)
-        found += cellAt(screen, client, n) == colour;
+        found += cellAt(screen, client, n, scale) == colour;
     return found;
 }

@@ -23,12 +23,19 @@ public:
     // A real left click at a point of the screen.
     static bool click(const QPoint &at);
     static QImage grabScreen();
+    // Where item index of the main window's menu bar lies on the screen, the
+    // client area being at client: a menu bar with the same items in this
+    // process, same style and fonts, tells.
+    static QPoint menuItem(const QPoint &client, int index, int scale = 1);
 };
 
 // Cells of the board, read off a screenshot of the main window's client area.
 namespace Board {
 enum class Cell { Teal, Yellow, Aqua, White, Other };
-// The colour of cell n (1 to 90) at a point inside its bevel.
-Cell cellAt(const QImage &screen, const QPoint &client, int n);
-int count(const QImage &screen, const QPoint &client, Cell colour);
+// The colour of cell n (1 to 90) at a point inside its bevel, on a screen
+// where one layout pixel is scale device pixels.
+Cell cellAt(const QImage &screen, const QPoint &client, int n, int scale = 1);
+int count(const QImage &screen, const QPoint &client, Cell colour, int scale = 1);
+// Where cell n lies in layout pixels, relative to the client area.
+QRect cellRect(int n);
 } // namespace Board

@@ -1,7 +1,5 @@
 #include "X11Session.h"
 
-#include <QAction>
-#include <QMenuBar>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -29,9 +27,6 @@ private Q_SLOTS:
 
 private:
     QImage screen() const { return X11Session::grabScreen(); }
-    // Where a menu bar item of the main window lies on the screen: a menu bar
-    // with the same items in this process, same style and fonts, tells.
-    QPoint menuItem(int index) const;
 
     QProcess m_program;
     quint64 m_window = 0;
@@ -82,19 +77,9 @@ void TestBoardEndToEnd::closeAnsweredNoKeepsRunning()
     QCOMPARE(Board::count(shot, m_client, Board::Cell::Teal), 89);
 }
 
-QPoint TestBoardEndToEnd::menuItem(int index) const
-{
-    QMenuBar bar;
-    const QList<QAction *> items = {bar.addAction(u"Oyunu Yeniden Başlat"_s),
-                                    bar.addAction(u"Çekiş Hızı"_s),
-                                    bar.addAction(u"Zelvan Tombala Hakkında"_s)};
-    bar.resize(880, bar.sizeHint().height());
-    return m_client - QPoint(0, bar.height()) + bar.actionGeometry(items.at(index)).center();
-}
-
 void TestBoardEndToEnd::speedZeroDrawsAtOnce()
 {
-    QVERIFY(X11Session::click(menuItem(1)));
+    QVERIFY(X11Session::click(X11Session::menuItem(m_client, 1)));
     quint64 dialog = 0;
     QTRY_VERIFY_WITH_TIMEOUT((dialog = X11Session::findWindow(speedTitle)) != 0, 20000);
     // The field has the focus with its text selected: typing replaces it.
