@@ -1,5 +1,7 @@
 #include "Label.h"
 
+#include "Panel.h"
+
 #include <QCursor>
 #include <QEvent>
 #include <QMouseEvent>
@@ -133,7 +135,11 @@ void Label::setShowHint(bool on)
 
 QColor Label::backgroundColor() const
 {
-    return m_parentColor ? palette().color(QPalette::Window) : toQColor(m_color);
+    if (!m_parentColor)
+        return toQColor(m_color);
+    if (const auto *panel = qobject_cast<const Panel *>(parentWidget()))
+        return toQColor(panel->color());
+    return palette().color(QPalette::Window);
 }
 
 QString Label::displayCaption() const

@@ -23,9 +23,6 @@ void Panel::setColor(TColor color)
     if (color == m_color)
         return;
     m_color = color;
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, toQColor(color));
-    setPalette(pal);
     update();
 }
 

@@ -5,8 +5,7 @@
 #include <QWidget>
 
 // A panel: a face in one colour with bevels and its caption centred both ways
-// in the font colour. Its colour is the window colour of its children, so a
-// child that takes its parent's colour paints the panel's.
+// in the font colour.
 class Panel : public QWidget
 {
     Q_OBJECT

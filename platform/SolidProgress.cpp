@@ -2,7 +2,6 @@
 
 #include <QPainter>
 
-#include <limits>
 
 SolidProgress::SolidProgress(QWidget *parent) : QWidget(parent)
 {
@@ -35,14 +34,22 @@ void SolidProgress::fillChanged()
         repaint();
 }
 
+void SolidProgress::setSameFill(std::int64_t from, std::int64_t to)
+{
+    // Kept inside the range, so that a position in it needs no clamping.
+    from = std::max<std::int64_t>(from, m_minimum);
+    to = std::min<std::int64_t>(to, std::int64_t(m_maximum) + 1);
+    m_sameFillFrom = from;
+    m_sameFillSpan = to > from ? std::uint64_t(to - from) : 0;
+}
+
 bool SolidProgress::computeFill()
 {
     const std::int64_t range = std::int64_t(m_maximum) - m_minimum;
     const std::int64_t inner = width() - 2;
     if (range == 0 || inner < 0) {
         // Nothing to scale by: the fill stays as it was for every position.
-        m_sameFillFrom = std::numeric_limits<std::int64_t>::min();
-        m_sameFillTo = std::numeric_limits<std::int64_t>::max();
+        setSameFill(m_minimum, std::int64_t(m_maximum) + 1);
         return false;
     }
     const std::int64_t done = std::int64_t(m_position) - m_minimum;
@@ -57,10 +64,8 @@ bool SolidProgress::computeFill()
         const std::int64_t denominator = 2 * inner;
         return m_minimum + (numerator + denominator - 1) / denominator;
     };
-    m_sameFillFrom = filled == 0 ? std::numeric_limits<std::int64_t>::min()
-                                 : firstPositionOf(filled);
-    m_sameFillTo = filled >= inner ? std::numeric_limits<std::int64_t>::max()
-                                   : firstPositionOf(filled + 1);
+    setSameFill(firstPositionOf(filled),
+                filled >= inner ? std::int64_t(m_maximum) + 1 : firstPositionOf(filled + 1));
 
     const bool changed = int(filled) != m_filled;
     m_filled = int(filled);

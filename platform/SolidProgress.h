@@ -30,12 +30,15 @@ public:
     // change of the filled width paints, and then at once.
     void setPosition(int position)
     {
+        // The m_sameFillSpan positions from m_sameFillFrom lie inside the range and
+        // give the present fill: one comparison decides, nothing to clamp.
+        if (std::uint64_t(std::int64_t(position) - m_sameFillFrom) < m_sameFillSpan) {
+            m_position = position;
+            return;
+        }
         if (position == m_position)
             return;
         m_position = std::clamp(position, m_minimum, m_maximum);
-        // Positions in [m_sameFillFrom, m_sameFillTo) give the present fill.
-        if (m_position >= m_sameFillFrom && m_position < m_sameFillTo)
-            return;
         fillChanged();
     }
 
@@ -47,6 +50,7 @@ protected:
 
 private:
     void fillChanged();
+    void setSameFill(std::int64_t from, std::int64_t to);
     // Recomputes the fill and the positions that keep it; returns whether it changed.
     bool computeFill();
 
@@ -55,7 +59,7 @@ private:
     int m_position = 0;
     int m_filled = 0;
     std::int64_t m_sameFillFrom = 0;
-    std::int64_t m_sameFillTo = 0;
+    std::uint64_t m_sameFillSpan = 0;
     TColor m_fillColor = clMaroon;
     TColor m_background = clSilver;
 };

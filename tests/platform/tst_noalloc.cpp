@@ -1,0 +1,116 @@
+// The draw and the bar's quiet updates must not touch the heap: this binary
+// replaces the global allocation functions to count what they are asked for.
+#include "DrawState.h"
+#include "SolidProgress.h"
+
+#include <QTest>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+namespace {
+std::atomic<bool> counting{false};
+std::atomic<long> allocations{0};
+
+void *allocate(std::size_t size)
+{
+    if (counting.load(std::memory_order_relaxed))
+        allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void *p = std::malloc(size ? size : 1))
+        return p;
+    throw std::bad_alloc();
+}
+
+// Counts the allocations made while it lives.
+class AllocationCount
+{
+public:
+    AllocationCount()
+    {
+        allocations = 0;
+        counting = true;
+    }
+    ~AllocationCount() { counting = false; }
+    long operator()() const { return allocations.load(); }
+};
+} // namespace
+
+void *operator new(std::size_t size)
+{
+    return allocate(size);
+}
+void *operator new[](std::size_t size)
+{
+    return allocate(size);
+}
+void operator delete(void *p) noexcept
+{
+    std::free(p);
+}
+void operator delete[](void *p) noexcept
+{
+    std::free(p);
+}
+void operator delete(void *p, std::size_t) noexcept
+{
+    std::free(p);
+}
+void operator delete[](void *p, std::size_t) noexcept
+{
+    std::free(p);
+}
+
+class TestNoAllocation : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void countingWorks();
+    void drawNumber();
+    void quietBarUpdate();
+};
+
+void TestNoAllocation::countingWorks()
+{
+    AllocationCount count;
+    // Through a volatile pointer, so that the pair is not optimised away.
+    int *volatile p = new int(7);
+    delete p;
+    QCOMPARE(count(), 1L);
+}
+
+void TestNoAllocation::drawNumber()
+{
+    DrawState state([] { return std::uint64_t(99); });
+    long during = 0;
+    {
+        AllocationCount count;
+        for (int i = 0; i < 90; ++i)
+            state.drawNumber();
+        during = count();
+    }
+    QCOMPARE(during, 0L);
+    QVERIFY(!state.hasUndrawn());
+}
+
+void TestNoAllocation::quietBarUpdate()
+{
+    SolidProgress bar;
+    bar.resize(863, 15);
+    bar.setMaximum(2000000);
+    bar.setPosition(1000000);
+    const int fill = bar.filledWidth();
+    long during = 0;
+    {
+        AllocationCount count;
+        for (int v = 1000001; v < 1001000; ++v)
+            bar.setPosition(v);
+        during = count();
+    }
+    QCOMPARE(bar.filledWidth(), fill);
+    QCOMPARE(during, 0L);
+}
+
+QTEST_MAIN(TestNoAllocation)
+#include "tst_noalloc.moc"
