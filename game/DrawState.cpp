@@ -20,11 +20,7 @@ std::uint64_t DrawState::clockSeed()
 
 void DrawState::seed()
 {
-    const std::uint64_t s = m_seeds();
-    // Both halves count: two clock readings often differ only in their low bits.
-    std::seed_seq sequence{static_cast<std::uint32_t>(s), static_cast<std::uint32_t>(s >> 32)};
-    m_generator.seed(sequence);
-    m_below91.reset();
+    m_random.seed(m_seeds());
 }
 
 void DrawState::resetGame()
@@ -47,9 +43,10 @@ bool DrawState::hasUndrawn() const
 
 std::int32_t DrawState::drawNumber()
 {
+    // By rejection over 0..90: 0 and numbers already out are thrown back.
     std::int32_t n;
     do {
-        n = m_below91(m_generator);
+        n = m_random.below(HighestNumber + 1);
     } while (n == 0 || drawnTable[n] != 0);
 
     drawnTable[n] = n;

@@ -2,8 +2,9 @@
 
 #include <array>
 #include <cstdint>
+#include "RandomSource.h"
+
 #include <functional>
-#include <random>
 
 // The state of one board cell.
 enum class CellState { Undrawn, Current, Previous, Earlier };
@@ -51,7 +52,5 @@ private:
     void seed();
 
     SeedSource m_seeds;
-    std::mt19937 m_generator;
-    // Draws by rejection over 0..90: 0 and numbers already out are thrown back.
-    std::uniform_int_distribution<std::int32_t> m_below91{0, HighestNumber};
+    RandomSource m_random;
 };
