@@ -23,16 +23,27 @@ void Application::setUp()
     QFont::insertSubstitutions(u"MS Sans Serif"_s,
                                {u"Liberation Sans"_s, u"Arimo"_s, u"DejaVu Sans"_s});
 
+    loadTranslations(QLibraryInfo::path(QLibraryInfo::TranslationsPath));
+    QGuiApplication::setWindowIcon(QIcon(u":/MAINICON.png"_s));
+}
+
+bool Application::loadTranslations(const QString &directory)
+{
     // Evet, Hayır, Tamam on a Turkish desktop.
     static QTranslator *translator = nullptr;
-    if (!translator) {
-        translator = new QTranslator(qApp);
-        if (translator->load(QLocale::system(), u"qtbase"_s, u"_"_s,
-                             QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-            QCoreApplication::installTranslator(translator);
+    if (translator) {
+        QCoreApplication::removeTranslator(translator);
+        delete translator;
+        translator = nullptr;
     }
-
-    QGuiApplication::setWindowIcon(QIcon(u":/MAINICON.png"_s));
+    auto *candidate = new QTranslator(qApp);
+    if (!candidate->load(QLocale::system(), u"qtbase"_s, u"_"_s, directory)) {
+        delete candidate;
+        return false;
+    }
+    QCoreApplication::installTranslator(candidate);
+    translator = candidate;
+    return true;
 }
 
 QString Application::titleFromProgramPath(const QString &path)

@@ -19,6 +19,10 @@ public:
     // Font substitutions, the standard buttons' translations and the icon;
     // for any QApplication, so that tests can share it.
     static void setUp();
+    // Loads the standard buttons' translation for the desktop's language from
+    // directory, in place of any loaded before; false if there is none, and
+    // the buttons speak English.
+    static bool loadTranslations(const QString &directory);
 
     // The program file's name without folder and from its first full stop on,
     // every character after the first in lower case.

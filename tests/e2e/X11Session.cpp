@@ -58,8 +58,9 @@ bool X11Session::type(const QString &text)
 
 bool X11Session::click(const QPoint &at)
 {
-    return !xdotool({u"mousemove"_s, u"--sync"_s, QString::number(at.x()), QString::number(at.y()),
-                     u"click"_s, u"1"_s})
+    // No --sync: it would wait for ever when the pointer is already there.
+    return !xdotool({u"mousemove"_s, QString::number(at.x()), QString::number(at.y()), u"click"_s,
+                     u"1"_s})
                 .isNull();
 }
 

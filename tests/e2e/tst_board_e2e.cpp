@@ -22,6 +22,7 @@ private Q_SLOTS:
     void enterDrawsOneNumber();
     void closeAnsweredNoKeepsRunning();
     void speedZeroDrawsAtOnce();
+    void aboutLinkWithNoBrowser();
     void closeAnsweredYesEnds();
     void cleanupTestCase();
 
@@ -95,6 +96,26 @@ void TestBoardEndToEnd::speedZeroDrawsAtOnce()
     const QImage shot = screen();
     QCOMPARE(Board::count(shot, m_client, Board::Cell::Yellow), 1);
     QCOMPARE(Board::count(shot, m_client, Board::Cell::Teal), 88);
+}
+
+// Nothing here can open web addresses: the link does nothing visible and the
+// dialog stays usable.
+void TestBoardEndToEnd::aboutLinkWithNoBrowser()
+{
+    QVERIFY(X11Session::click(X11Session::menuItem(m_client, 2)));
+    quint64 about = 0;
+    QTRY_VERIFY_WITH_TIMEOUT((about = X11Session::findWindow(u"^Bilgi$"_s)) != 0, 20000);
+    const QRect dialog = X11Session::clientGeometry(about);
+    // The link's caption starts at 139, 127 inside the panel's edge.
+    QVERIFY(X11Session::click(dialog.topLeft() + QPoint(2 + 139 + 20, 2 + 127 + 9)));
+    QVERIFY(X11Session::click(dialog.topLeft() + QPoint(2 + 139 + 20, 2 + 127 + 9)));
+    QCOMPARE(m_program.state(), QProcess::Running);
+    QVERIFY(X11Session::findWindow(u"^Bilgi$"_s) != 0);
+    // No error box: it would carry the program's title.
+    QVERIFY(X11Session::findWindow(u"^tombala$"_s) == 0);
+    QVERIFY(X11Session::key(u"Return"_s));
+    QTRY_VERIFY_WITH_TIMEOUT(X11Session::findWindow(u"^Bilgi$"_s) == 0, 20000);
+    QCOMPARE(m_program.state(), QProcess::Running);
 }
 
 void TestBoardEndToEnd::closeAnsweredYesEnds()

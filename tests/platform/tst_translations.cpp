@@ -2,6 +2,8 @@
 
 #include <QMessageBox>
 #include <QPushButton>
+#include <QLibraryInfo>
+#include <QTemporaryDir>
 #include <QTest>
 
 // Run with a Turkish desktop: the standard buttons read Turkish.
@@ -15,6 +17,7 @@ private Q_SLOTS:
     void initTestCase() { Application::setUp(); }
     void standardButtons_data();
     void standardButtons();
+    void missingTranslation();
 };
 
 void TestTranslations::standardButtons_data()
@@ -35,6 +38,21 @@ void TestTranslations::standardButtons()
     QString text = box.button(button)->text();
     text.remove(u'&');
     QCOMPARE(text, label);
+}
+
+// Without the translation file the program still runs, in English.
+void TestTranslations::missingTranslation()
+{
+    QTemporaryDir empty;
+    QVERIFY(empty.isValid());
+    QVERIFY(!Application::loadTranslations(empty.path()));
+    QMessageBox box(QMessageBox::Question, u"Uyarı"_s, u"?"_s, QMessageBox::Yes | QMessageBox::No);
+    QCOMPARE(box.button(QMessageBox::Yes)->text().remove(u'&'), u"Yes"_s);
+    QCOMPARE(box.button(QMessageBox::No)->text().remove(u'&'), u"No"_s);
+
+    QVERIFY(Application::loadTranslations(QLibraryInfo::path(QLibraryInfo::TranslationsPath)));
+    QMessageBox again(QMessageBox::Question, u"Uyarı"_s, u"?"_s, QMessageBox::Yes);
+    QCOMPARE(again.button(QMessageBox::Yes)->text().remove(u'&'), u"Evet"_s);
 }
 
 QTEST_MAIN(TestTranslations)
