@@ -24,16 +24,31 @@ void errorExit(j_common_ptr info)
 
 void noOutput(j_common_ptr) {}
 
+// A progressive picture may hold any number of scans, each a pass over the
+// whole picture: a few hundred bytes can keep the decoder busy for minutes.
+constexpr int maxScans = 100;
+
+void limitScans(j_common_ptr info)
+{
+    auto *decompress = reinterpret_cast<j_decompress_ptr>(info);
+    if (decompress->is_decompressor && decompress->input_scan_number > maxScans) {
+        auto *manager = reinterpret_cast<ErrorManager *>(info->err);
+        std::snprintf(manager->message, sizeof manager->message, "more than %d scans", maxScans);
+        std::longjmp(manager->escape, 1);
+    }
+}
+
 // Everything between setjmp and a jump is plain data, so that the jump skips
 // no destructor. Returns false with the message in manager on failure.
 bool decodeInto(const unsigned char *bytes, unsigned long size, QImage &image,
-                ErrorManager &manager, jpeg_decompress_struct &info)
+                ErrorManager &manager, jpeg_decompress_struct &info, jpeg_progress_mgr &progress)
 {
     if (setjmp(manager.escape)) {
         jpeg_destroy_decompress(&info);
         return false;
     }
     jpeg_create_decompress(&info);
+    info.progress = &progress;
     jpeg_mem_src(&info, bytes, size);
     jpeg_read_header(&info, TRUE);
     if (info.image_width > unsigned(maxJpegSide) || info.image_height > unsigned(maxJpegSide)) {
@@ -80,13 +95,16 @@ QImage decodeJpeg(const QByteArray &data, QString *error)
     }
     ErrorManager manager{};
     jpeg_decompress_struct info{};
+    jpeg_progress_mgr progress{};
+    progress.progress_monitor = limitScans;
     info.err = jpeg_std_error(&manager.base);
     manager.base.error_exit = errorExit;
     manager.base.output_message = noOutput;
 
     QImage image;
     const bool ok = decodeInto(reinterpret_cast<const unsigned char *>(data.constData()),
-                               static_cast<unsigned long>(data.size()), image, manager, info);
+                               static_cast<unsigned long>(data.size()), image, manager, info,
+                               progress);
     if (!ok) {
         if (error)
             *error = QStringLiteral("JPEG: ") + QString::fromLocal8Bit(manager.message);

@@ -4,6 +4,11 @@
 #include <QFile>
 #include <QTest>
 
+#include <cstdio>
+#include <vector>
+
+#include <jpeglib.h>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -29,6 +34,51 @@ QByteArray withSize(QByteArray jpeg, quint16 width, quint16 height)
     return jpeg;
 }
 
+// A progressive JPEG of a plain picture: libjpeg's usual ten scans, or one
+// scan for every AC coefficient of every component, 190 in all.
+QByteArray progressive(bool scanPerCoefficient)
+{
+    const int width = 64, height = 48;
+    std::vector<unsigned char> pixels(std::size_t(width * height * 3));
+    for (std::size_t i = 0; i < pixels.size(); ++i)
+        pixels[i] = static_cast<unsigned char>((i * 7) % 251);
+
+    jpeg_compress_struct info{};
+    jpeg_error_mgr errors{};
+    info.err = jpeg_std_error(&errors);
+    jpeg_create_compress(&info);
+    unsigned char *out = nullptr;
+    unsigned long outSize = 0;
+    jpeg_mem_dest(&info, &out, &outSize);
+    info.image_width = width;
+    info.image_height = height;
+    info.input_components = 3;
+    info.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&info);
+    std::vector<jpeg_scan_info> scans;
+    if (scanPerCoefficient) {
+        scans.push_back({3, {0, 1, 2, 0}, 0, 0, 0, 0});
+        for (int component = 0; component < 3; ++component) {
+            for (int k = 1; k < 64; ++k)
+                scans.push_back({1, {component, 0, 0, 0}, k, k, 0, 0});
+        }
+        info.scan_info = scans.data();
+        info.num_scans = int(scans.size());
+    } else {
+        jpeg_simple_progression(&info);
+    }
+    jpeg_start_compress(&info, TRUE);
+    while (info.next_scanline < info.image_height) {
+        JSAMPROW row = &pixels[std::size_t(info.next_scanline) * width * 3];
+        jpeg_write_scanlines(&info, &row, 1);
+    }
+    jpeg_finish_compress(&info);
+    jpeg_destroy_compress(&info);
+    QByteArray data(reinterpret_cast<const char *>(out), qsizetype(outSize));
+    std::free(out);
+    return data;
+}
+
 } // namespace
 
 class TestJpeg : public QObject
@@ -40,6 +90,7 @@ private Q_SLOTS:
     void shippedPictures();
     void badPictures_data();
     void badPictures();
+    void progressiveScans();
 };
 
 void TestJpeg::shippedPictures_data()
@@ -100,6 +151,17 @@ void TestJpeg::badPictures()
     QVERIFY(error.size() > 8);
     // Without asking for the reason, too.
     QVERIFY(decodeJpeg(data).isNull());
+}
+
+// A few scans decode; a flood of them, which would keep the decoder busy on
+// a large picture, is refused.
+void TestJpeg::progressiveScans()
+{
+    QString error;
+    QCOMPARE(decodeJpeg(progressive(false), &error).size(), QSize(64, 48));
+    QVERIFY(error.isEmpty());
+    QVERIFY(decodeJpeg(progressive(true), &error).isNull());
+    QVERIFY2(error.contains(u"scans"_s), qPrintable(error));
 }
 
 QTEST_APPLESS_MAIN(TestJpeg)
