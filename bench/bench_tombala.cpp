@@ -3,6 +3,7 @@
 // Prints one table; absolute times are this machine's.
 
 #include "Application.h"
+#include "PaintCounter.h"
 #include "DrawState.h"
 #include "PushButton.h"
 #include "SolidProgress.h"
@@ -10,7 +11,6 @@
 #include "utombala.h"
 
 #include <QApplication>
-#include <QEvent>
 #include <QProgressBar>
 #include <QTest>
 
@@ -24,20 +24,6 @@
 
 namespace {
 
-// Counts the paint events that reach a widget.
-class PaintCounter : public QObject
-{
-public:
-    explicit PaintCounter(QWidget *widget) { widget->installEventFilter(this); }
-    long long paints = 0;
-
-protected:
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        paints += event->type() == QEvent::Paint;
-        return false;
-    }
-};
 
 void BM_DrawGame(benchmark::State &state)
 {

@@ -1,4 +1,5 @@
 #include "Mylabel.h"
+#include "PaintCounter.h"
 
 #include <QMetaProperty>
 #include <QSignalSpy>
@@ -78,20 +79,6 @@ QImage composite(const QImage &mask, const QList<Copy> &copies, const QColor &ma
     return expected;
 }
 
-// Counts the paint events that reach a widget.
-class PaintCounter : public QObject
-{
-public:
-    explicit PaintCounter(QWidget *widget) { widget->installEventFilter(this); }
-    int paints = 0;
-
-protected:
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        paints += event->type() == QEvent::Paint;
-        return false;
-    }
-};
 
 } // namespace
 

@@ -1,6 +1,7 @@
 #include "X11Session.h"
 
 #include <QAction>
+#include <QTest>
 #include <QGuiApplication>
 #include <QMenuBar>
 #include <QPixmap>
@@ -8,6 +9,24 @@
 #include <QScreen>
 
 using namespace Qt::StringLiterals;
+
+quint64 X11Session::startAndFind(QProcess &program, const QString &path, const QString &title,
+                                 const QProcessEnvironment &extra)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(extra);
+    program.setProcessEnvironment(environment);
+    program.setProgram(path);
+    program.setProcessChannelMode(QProcess::ForwardedChannels);
+    program.start();
+    if (!program.waitForStarted())
+        return 0;
+    quint64 window = 0;
+    // A window, or a program that ended without one: either ends the wait.
+    (void)QTest::qWaitFor([&] { return (window = findWindow(title)) != 0 || program.state() != QProcess::Running; },
+                    20000);
+    return window;
+}
 
 QString X11Session::xdotool(const QStringList &arguments, int timeoutMs)
 {

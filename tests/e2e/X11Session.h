@@ -11,6 +11,10 @@
 class X11Session
 {
 public:
+    // Starts program with extra environment and waits for its visible window
+    // titled title; returns the window's id, or 0.
+    static quint64 startAndFind(QProcess &program, const QString &path, const QString &title,
+                                const QProcessEnvironment &extra = {});
     // Runs xdotool; returns its standard output, or a null string when it failed.
     static QString xdotool(const QStringList &arguments, int timeoutMs = 10000);
     // The id of a visible window whose title contains name, or 0 if none.

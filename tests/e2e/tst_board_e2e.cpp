@@ -37,12 +37,8 @@ private:
 void TestBoardEndToEnd::initTestCase()
 {
     QVERIFY2(qEnvironmentVariableIsSet("DISPLAY"), "needs an X server");
-    m_program.setProgram(QStringLiteral(TOMBALA_BINARY));
-    m_program.setProcessChannelMode(QProcess::ForwardedChannels);
-    m_program.start();
-    QVERIFY(m_program.waitForStarted());
-
-    QTRY_VERIFY_WITH_TIMEOUT((m_window = X11Session::findWindow(mainTitle)) != 0, 20000);
+    m_window = X11Session::startAndFind(m_program, QStringLiteral(TOMBALA_BINARY), mainTitle);
+    QVERIFY(m_window != 0);
     const QRect frame = X11Session::clientGeometry(m_window);
     QCOMPARE(frame.width(), 880);
     // The menu bar lies above the client area.

@@ -31,14 +31,10 @@ private:
 
 void TestScaling::initTestCase()
 {
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(u"QT_SCALE_FACTOR"_s, QString::number(scale));
-    m_program.setProcessEnvironment(environment);
-    m_program.setProgram(QStringLiteral(TOMBALA_BINARY));
-    m_program.setProcessChannelMode(QProcess::ForwardedChannels);
-    m_program.start();
-    QVERIFY(m_program.waitForStarted());
-    QTRY_VERIFY_WITH_TIMEOUT((m_window = X11Session::findWindow(mainTitle)) != 0, 20000);
+    QProcessEnvironment scaled;
+    scaled.insert(u"QT_SCALE_FACTOR"_s, QString::number(scale));
+    m_window = X11Session::startAndFind(m_program, QStringLiteral(TOMBALA_BINARY), mainTitle, scaled);
+    QVERIFY(m_window != 0);
     const QRect frame = X11Session::clientGeometry(m_window);
     QCOMPARE(frame.width(), 880 * scale);
     m_client = QPoint(frame.left(), frame.bottom() + 1 - 619 * scale);

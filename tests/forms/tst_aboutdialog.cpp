@@ -2,6 +2,7 @@
 #include "utombala.h"
 
 #include "BoxAnswerer.h"
+#include "ModalDialog.h"
 #include "Image.h"
 #include "Label.h"
 #include "MakerInfo.h"
@@ -25,26 +26,14 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// Opens the dialog from the menu and runs steps inside its modal loop; the
-// dialog is closed afterwards whatever the steps did.
+// Opens the dialog from the menu and runs steps inside its modal loop, after
+// it has become the active window.
 void withDialog(TForm1 &form, const std::function<void(Tfmbilgi *)> &steps)
 {
-    bool ran = false;
-    QTimer::singleShot(0, [&] {
-        struct CloseAfter {
-            ~CloseAfter()
-            {
-                if (fmbilgi && fmbilgi->isVisible())
-                    fmbilgi->close();
-            }
-        } closeAfter;
-        Tfmbilgi *dialog = fmbilgi;
-        QVERIFY(dialog);
+    const bool ran = inModalDialog<Tfmbilgi>(fmbilgi, form.ZelvanTombalaHakknda2, [&](Tfmbilgi *dialog) {
         QVERIFY(QTest::qWaitForWindowActive(dialog));
         steps(dialog);
-        ran = true;
     });
-    form.ZelvanTombalaHakknda2->trigger();
     QVERIFY(ran);
 }
 

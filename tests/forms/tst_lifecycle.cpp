@@ -4,9 +4,10 @@
 #include "ucekishizi.h"
 #include "utombala.h"
 
+#include "ModalDialog.h"
+
 #include <QAction>
 #include <QTest>
-#include <QTimer>
 
 #include <atomic>
 #include <cstdlib>
@@ -90,13 +91,11 @@ void TestLifecycle::dialogs()
     QAction *item = about ? form.ZelvanTombalaHakknda2 : form.ZelvanTombalaHakknda1;
 
     const auto openAndClose = [&] {
-        QTimer::singleShot(0, [about] {
-            if (about && fmbilgi)
-                fmbilgi->close();
-            if (!about && fmcekishizi)
-                fmcekishizi->close();
-        });
-        item->trigger();
+        // Opened and closed again at once.
+        if (about)
+            inModalDialog<Tfmbilgi>(fmbilgi, item, [](Tfmbilgi *) {});
+        else
+            inModalDialog<Tfmcekishizi>(fmcekishizi, item, [](Tfmcekishizi *) {});
     };
     // The first openings fill Qt's caches (fonts, styles, pictures).
     for (int i = 0; i < 5; ++i)

@@ -5,6 +5,7 @@
 #include "utombala.h"
 
 #include "BoxAnswerer.h"
+#include "ModalDialog.h"
 #include "CalcEdit.h"
 #include "Memo.h"
 #include "Mylabel.h"
@@ -72,15 +73,7 @@ private:
 template <typename Dialog>
 void Session::inDialog(Dialog *&instance, QAction *item, const std::function<void(Dialog *)> &steps)
 {
-    QTimer::singleShot(0, [&] {
-        Dialog *dialog = instance;
-        if (!dialog)
-            return;
-        steps(dialog);
-        if (instance && instance->isVisible())
-            instance->close();
-    });
-    item->trigger();
+    inModalDialog(instance, item, steps);
     m_form.activateWindow();
     (void)QTest::qWaitForWindowActive(&m_form);
 }

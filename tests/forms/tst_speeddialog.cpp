@@ -2,6 +2,7 @@
 #include "utombala.h"
 
 #include "BoxAnswerer.h"
+#include "ModalDialog.h"
 #include "CalcEdit.h"
 #include "CalcPopup.h"
 #include "PushButton.h"
@@ -18,26 +19,14 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// Opens the dialog from the menu and runs steps inside its modal loop; the
-// dialog is closed afterwards whatever the steps did.
+// Opens the dialog from the menu and runs steps inside its modal loop, after
+// it has become the active window.
 void withDialog(TForm1 &form, const std::function<void(Tfmcekishizi *)> &steps)
 {
-    bool ran = false;
-    QTimer::singleShot(0, [&] {
-        struct CloseAfter {
-            ~CloseAfter()
-            {
-                if (fmcekishizi && fmcekishizi->isVisible())
-                    fmcekishizi->close();
-            }
-        } closeAfter;
-        Tfmcekishizi *dialog = fmcekishizi;
-        QVERIFY(dialog);
+    const bool ran = inModalDialog<Tfmcekishizi>(fmcekishizi, form.ZelvanTombalaHakknda1, [&](Tfmcekishizi *dialog) {
         QVERIFY(QTest::qWaitForWindowActive(dialog));
         steps(dialog);
-        ran = true;
     });
-    form.ZelvanTombalaHakknda1->trigger();
     QVERIFY(ran);
 }
 

@@ -1,3 +1,4 @@
+#include "PaintCounter.h"
 #include "SolidProgress.h"
 
 #include <QEvent>
@@ -14,21 +15,6 @@ int expectedFill(int width, int maximum, int position)
     return int(std::floor(exact + 0.5));
 }
 
-// Counts the paint events that reach a widget.
-class PaintCounter : public QObject
-{
-public:
-    explicit PaintCounter(QWidget *widget) { widget->installEventFilter(this); }
-    int paints = 0;
-
-protected:
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint)
-            ++paints;
-        return false;
-    }
-};
 
 } // namespace
 
