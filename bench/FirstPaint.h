@@ -23,7 +23,8 @@ public:
             // exit(), not quit(): quit() would ask the windows to close, and
             // the board asks the user first.
             QMetaObject::invokeMethod(
-                QCoreApplication::instance(), [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
+                QCoreApplication::instance(), [] { QCoreApplication::exit(0); },
+                Qt::QueuedConnection);
         }
         return false;
     }

@@ -106,8 +106,8 @@ double idleCpu(const QString &program, const QString &title, int seconds)
         return -1;
     QProcess search;
     search.start(QStringLiteral("xdotool"),
-                 {QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--onlyvisible"),
-                  QStringLiteral("--name"), title});
+                 {QStringLiteral("search"), QStringLiteral("--sync"),
+                  QStringLiteral("--onlyvisible"), QStringLiteral("--name"), title});
     if (!search.waitForFinished(30000) || search.exitCode() != 0)
         return -1;
     // Let the first paints and the window manager's messages settle.

@@ -7,7 +7,7 @@
 namespace Processes {
 
 struct StartUp {
-    double milliseconds = 0; // from starting the process to its first paint
+    double milliseconds = 0;  // from starting the process to its first paint
     double peakMegabytes = 0; // its peak resident set
 };
 

@@ -3,11 +3,11 @@
 // Prints one table; absolute times are this machine's.
 
 #include "Application.h"
-#include "PaintCounter.h"
 #include "DrawState.h"
+#include "PaintCounter.h"
+#include "Processes.h"
 #include "PushButton.h"
 #include "SolidProgress.h"
-#include "Processes.h"
 #include "utombala.h"
 
 #include <QApplication>
@@ -23,7 +23,6 @@
 #include <vector>
 
 namespace {
-
 
 void BM_DrawGame(benchmark::State &state)
 {
@@ -137,8 +136,8 @@ public:
             if (run.error_occurred)
                 continue;
             Figure &figure = figures[run.benchmark_name()];
-            figure.nanoseconds = run.GetAdjustedRealTime() *
-                                 (1e9 / benchmark::GetTimeUnitMultiplier(run.time_unit));
+            figure.nanoseconds =
+                run.GetAdjustedRealTime() * (1e9 / benchmark::GetTimeUnitMultiplier(run.time_unit));
             for (const auto &[name, counter] : run.counters)
                 figure.counters[name] = counter.value;
         }
@@ -213,9 +212,8 @@ int main(int argc, char *argv[])
         return c == it->second.counters.end() ? 0.0 : c->second;
     };
 
-    const double waitRatio = ns("BM_Wait500k_QProgressBar") > 0
-                                 ? ns("BM_Wait500k") / ns("BM_Wait500k_QProgressBar")
-                                 : 0;
+    const double waitRatio =
+        ns("BM_Wait500k_QProgressBar") > 0 ? ns("BM_Wait500k") / ns("BM_Wait500k_QProgressBar") : 0;
     const double startRatio = median(bareMs) > 0 ? median(tombalaMs) / median(bareMs) : 0;
     const double memoryRatio = median(bareMb) > 0 ? median(tombalaMb) / median(bareMb) : 0;
     const double repaints = counter("BM_Wait500k", "repaints");
@@ -241,9 +239,11 @@ int main(int argc, char *argv[])
                 ns("BM_Wait500k_QProgressBar") / 1e6, "");
     std::printf("%-44s %16.2f %12s\n", "start-up to first paint, tombala, ms (median)",
                 median(tombalaMs), "");
-    std::printf("%-44s %16.2f %12s\n", "start-up to first paint, bare window, ms", median(bareMs), "");
+    std::printf("%-44s %16.2f %12s\n", "start-up to first paint, bare window, ms", median(bareMs),
+                "");
     std::printf("%-44s %16.1f %12s\n", "peak resident memory, tombala, MiB", median(tombalaMb), "");
-    std::printf("%-44s %16.1f %12s\n", "peak resident memory, bare window, MiB", median(bareMb), "");
+    std::printf("%-44s %16.1f %12s\n", "peak resident memory, bare window, MiB", median(bareMb),
+                "");
     if (!haveDisplay)
         std::printf("(no X display: start-up and idle were not measured)\n");
     benchmark::Shutdown();

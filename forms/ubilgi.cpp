@@ -115,8 +115,10 @@ Tfmbilgi::Tfmbilgi(QWidget *parent) : Dialog(parent, Qt::Dialog | Qt::FramelessW
     // The mnemonic also works as T alone: nothing here takes typed text.
     auto *mnemonic = new QShortcut(QKeySequence(Qt::Key_T), this);
 
-    connect(Button1, &QPushButton::clicked, this, Application::handler(this, &Tfmbilgi::Button1Click));
-    connect(myLabel3d4, &Label::clicked, this, Application::handler(this, &Tfmbilgi::myLabel3d4Click));
+    connect(Button1, &QPushButton::clicked, this,
+            Application::handler(this, &Tfmbilgi::Button1Click));
+    connect(myLabel3d4, &Label::clicked, this,
+            Application::handler(this, &Tfmbilgi::myLabel3d4Click));
     connect(mnemonic, &QShortcut::activated, Button1, &QAbstractButton::click);
 
     Button1->setFocus();

@@ -8,15 +8,14 @@
 #include "SolidProgress.h"
 #include "utombala.h"
 
-
 using namespace Qt::StringLiterals;
 
 Tfmcekishizi *fmcekishizi = nullptr;
 
 Tfmcekishizi::Tfmcekishizi(QWidget *parent)
     : Dialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                          Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
-                          Qt::WindowCloseButtonHint)
+                         Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
+                         Qt::WindowCloseButtonHint)
 {
     setObjectName(u"fmcekishizi"_s);
     setWindowTitle(u"Tombala Çekiş Hızı"_s);

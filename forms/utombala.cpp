@@ -1,6 +1,8 @@
 #include "utombala.h"
 
 #include "Application.h"
+#include "BusyCursor.h"
+#include "CalcEdit.h"
 #include "ClientArea.h"
 #include "Exception.h"
 #include "Forms.h"
@@ -8,8 +10,6 @@
 #include "Panel.h"
 #include "PushButton.h"
 #include "SolidProgress.h"
-#include "BusyCursor.h"
-#include "CalcEdit.h"
 #include "ubilgi.h"
 #include "ucekishizi.h"
 
@@ -111,7 +111,8 @@ TForm1::TForm1(QWidget *parent) : QMainWindow(parent)
     // The client area keeps its design size; the menu bar sits above it.
     layout()->setSizeConstraint(QLayout::SetFixedSize);
 
-    connect(Button1, &QPushButton::clicked, this, Application::handler(this, &TForm1::Button1Click));
+    connect(Button1, &QPushButton::clicked, this,
+            Application::handler(this, &TForm1::Button1Click));
     connect(OyunuYenidenBalat1, &QAction::triggered, this,
             Application::handler(this, &TForm1::OyunuYenidenBalat1Click));
     connect(ZelvanTombalaHakknda1, &QAction::triggered, this,
@@ -143,15 +144,15 @@ void TForm1::createComponents()
 
     const QFont cellFont = pixelFont(u"Arial"_s, 53);
     for (int n = 1; n <= DrawState::HighestNumber; ++n) {
-        Panel *cell = makePanel(client, u"pn%1"_s.arg(n), cellGeometry(n), cellFont,
-                                coloursOf(CellState::Undrawn).background,
-                                coloursOf(CellState::Undrawn).text);
+        Panel *cell =
+            makePanel(client, u"pn%1"_s.arg(n), cellGeometry(n), cellFont,
+                      coloursOf(CellState::Undrawn).background, coloursOf(CellState::Undrawn).text);
         cell->setCaption(QString::number(n));
         showCellState(cell, n, CellState::Undrawn);
     }
 
-    pncekilen = makePanel(client, u"pncekilen", QRect(122, 9, 169, 69),
-                          pixelFont(u"Arial"_s, 80), clYellow, clWindowText);
+    pncekilen = makePanel(client, u"pncekilen", QRect(122, 9, 169, 69), pixelFont(u"Arial"_s, 80),
+                          clYellow, clWindowText);
 
     Button1 = place(new PushButton(client), u"Button1", QRect(661, 15, 212, 56));
     Button1->setText(u"Sayı Çek"_s);
@@ -183,8 +184,8 @@ void TForm1::createComponents()
 
     Label3 = makeLabel(client, u"Label3", QRect(494, 15, 72, 57), u"Kalan Çekiliş Sayısı"_s, 16);
 
-    Panel1 = makePanel(client, u"Panel1", QRect(570, 23, 64, 41),
-                       pixelFont(u"Arial"_s, 16, true), clBtnFace, clWindowText);
+    Panel1 = makePanel(client, u"Panel1", QRect(570, 23, 64, 41), pixelFont(u"Arial"_s, 16, true),
+                       clBtnFace, clWindowText);
     Panel1->setCaption(u"90"_s);
 
     progressbar1 = place(new SolidProgress(client), u"progressbar1", QRect(10, 86, 863, 15));
@@ -240,7 +241,8 @@ void TForm1::OyunuYenidenBalat1Click()
 
 void TForm1::FormCloseQuery(bool &canClose)
 {
-    canClose = Application::askYesNo(u"Programı Kapatırsanız Oyun Sıfırlanacak, Onaylıyormusunuz"_s);
+    canClose =
+        Application::askYesNo(u"Programı Kapatırsanız Oyun Sıfırlanacak, Onaylıyormusunuz"_s);
 }
 
 void TForm1::Button1Click()

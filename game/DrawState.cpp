@@ -3,7 +3,8 @@
 #include <chrono>
 #include <utility>
 
-DrawState::DrawState() : DrawState(&DrawState::clockSeed) {}
+DrawState::DrawState() : DrawState(&DrawState::clockSeed)
+{}
 
 DrawState::DrawState(SeedSource seeds) : m_seeds(std::move(seeds))
 {
@@ -13,8 +14,7 @@ DrawState::DrawState(SeedSource seeds) : m_seeds(std::move(seeds))
 std::uint64_t DrawState::clockSeed()
 {
     using Clock = std::conditional_t<std::chrono::high_resolution_clock::is_steady,
-                                     std::chrono::high_resolution_clock,
-                                     std::chrono::steady_clock>;
+                                     std::chrono::high_resolution_clock, std::chrono::steady_clock>;
     return static_cast<std::uint64_t>(Clock::now().time_since_epoch().count());
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "RandomSource.h"
 #include <array>
 #include <cstdint>
-#include "RandomSource.h"
 
 #include <functional>
 

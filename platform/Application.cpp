@@ -86,8 +86,8 @@ void Application::showErrorBox(const QString &message)
 
 bool Application::askYesNo(const QString &question)
 {
-    QMessageBox box(QMessageBox::Question, u"Uyarı"_s, question,
-                    QMessageBox::Yes | QMessageBox::No, boxParent());
+    QMessageBox box(QMessageBox::Question, u"Uyarı"_s, question, QMessageBox::Yes | QMessageBox::No,
+                    boxParent());
     box.setWindowModality(Qt::ApplicationModal);
     box.setDefaultButton(QMessageBox::No);
     box.setEscapeButton(QMessageBox::No);

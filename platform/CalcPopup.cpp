@@ -18,11 +18,8 @@ QChar decimalSeparator()
 
 // The keys as they stand in the grid, row by row.
 const char16_t *const keyGrid[5][4] = {
-    {u"C", u"←", u"±", u"÷"},
-    {u"7", u"8", u"9", u"×"},
-    {u"4", u"5", u"6", u"−"},
-    {u"1", u"2", u"3", u"+"},
-    {u"0", u",", u"%", u"="},
+    {u"C", u"←", u"±", u"÷"}, {u"7", u"8", u"9", u"×"}, {u"4", u"5", u"6", u"−"},
+    {u"1", u"2", u"3", u"+"}, {u"0", u",", u"%", u"="},
 };
 
 } // namespace

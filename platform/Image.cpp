@@ -2,7 +2,8 @@
 
 #include <QPainter>
 
-Image::Image(QWidget *parent) : QWidget(parent) {}
+Image::Image(QWidget *parent) : QWidget(parent)
+{}
 
 void Image::setPicture(const QImage &picture)
 {

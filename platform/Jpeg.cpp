@@ -22,7 +22,8 @@ void errorExit(j_common_ptr info)
     std::longjmp(manager->escape, 1);
 }
 
-void noOutput(j_common_ptr) {}
+void noOutput(j_common_ptr)
+{}
 
 // A progressive picture may hold any number of scans, each a pass over the
 // whole picture: a few hundred bytes can keep the decoder busy for minutes.
@@ -102,9 +103,9 @@ QImage decodeJpeg(const QByteArray &data, QString *error)
     manager.base.output_message = noOutput;
 
     QImage image;
-    const bool ok = decodeInto(reinterpret_cast<const unsigned char *>(data.constData()),
-                               static_cast<unsigned long>(data.size()), image, manager, info,
-                               progress);
+    const bool ok =
+        decodeInto(reinterpret_cast<const unsigned char *>(data.constData()),
+                   static_cast<unsigned long>(data.size()), image, manager, info, progress);
     if (!ok) {
         if (error)
             *error = QStringLiteral("JPEG: ") + QString::fromLocal8Bit(manager.message);

@@ -128,10 +128,9 @@ std::optional<double> parse(QStringView text, QChar decimalSeparator)
         return std::nullopt;
     if (error == std::errc::result_out_of_range) {
         // Too large or too small for a double: its order of magnitude says which.
-        const long long magnitude =
-            shape.significantWholeDigits > 0
-                ? shape.significantWholeDigits - 1 + shape.exponentValue
-                : -shape.leadingFractionZeros - 1 + shape.exponentValue;
+        const long long magnitude = shape.significantWholeDigits > 0
+                                        ? shape.significantWholeDigits - 1 + shape.exponentValue
+                                        : -shape.leadingFractionZeros - 1 + shape.exponentValue;
         const double huge = std::numeric_limits<double>::infinity();
         value = magnitude > 0 ? huge : 0.0;
         if (shape.negative)

@@ -1,8 +1,8 @@
 #include "Panel.h"
 
+#include <qdrawutil.h>
 #include <QGuiApplication>
 #include <QPainter>
-#include <qdrawutil.h>
 
 Panel::Panel(QWidget *parent) : QWidget(parent)
 {

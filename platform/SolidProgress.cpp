@@ -2,7 +2,6 @@
 
 #include <QPainter>
 
-
 SolidProgress::SolidProgress(QWidget *parent) : QWidget(parent)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);

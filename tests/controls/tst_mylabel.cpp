@@ -79,7 +79,6 @@ QImage composite(const QImage &mask, const QList<Copy> &copies, const QColor &ma
     return expected;
 }
 
-
 } // namespace
 
 Q_DECLARE_METATYPE(TmyLabel3d::T3DEffect)
@@ -125,8 +124,10 @@ void TestMyLabel::construction()
     // Published with the types the forms use.
     const QMetaObject *meta = label.metaObject();
     QCOMPARE(meta->property(meta->indexOfProperty("AStyle3D")).enumerator().name(), "T3DEffect");
-    QCOMPARE(meta->property(meta->indexOfProperty("AShadeLeftTop")).metaType(), QMetaType::fromType<TColor>());
-    QCOMPARE(meta->property(meta->indexOfProperty("AHShadeOffSet")).metaType(), QMetaType::fromType<int>());
+    QCOMPARE(meta->property(meta->indexOfProperty("AShadeLeftTop")).metaType(),
+             QMetaType::fromType<TColor>());
+    QCOMPARE(meta->property(meta->indexOfProperty("AHShadeOffSet")).metaType(),
+             QMetaType::fromType<int>());
 }
 
 void TestMyLabel::effects_data()
@@ -141,22 +142,29 @@ void TestMyLabel::effects_data()
     const QColor gray(128, 128, 128);
     const QColor white(255, 255, 255);
     const QPoint defaults(5, -5);
-    QTest::newRow("Normal3d: the caption once") << TmyLabel3d::Normal3d << defaults << true << clGray
-                                               << QList<QPoint>{} << QList<QColor>{};
-    QTest::newRow("Raised3d: grey down-right, white up-left") << TmyLabel3d::Raised3d << defaults << true << clGray
+    QTest::newRow("Normal3d: the caption once")
+        << TmyLabel3d::Normal3d << defaults << true << clGray << QList<QPoint>{} << QList<QColor>{};
+    QTest::newRow("Raised3d: grey down-right, white up-left")
+        << TmyLabel3d::Raised3d << defaults << true << clGray << QList<QPoint>{{1, 1}, {-1, -1}}
+        << QList<QColor>{gray, white};
+    QTest::newRow("Resit3d: white down-right, grey up-left")
+        << TmyLabel3d::Resit3d << defaults << true << clGray << QList<QPoint>{{1, 1}, {-1, -1}}
+        << QList<QColor>{white, gray};
+    QTest::newRow("Shadowed3d: grey 5 right, 5 up")
+        << TmyLabel3d::Shadowed3d << defaults << true << clGray << QList<QPoint>{{5, -5}}
+        << QList<QColor>{gray};
+    QTest::newRow("Shadowed3d at 0,0 hides under the text")
+        << TmyLabel3d::Shadowed3d << QPoint(0, 0) << true << clGray << QList<QPoint>{}
+        << QList<QColor>{};
+    QTest::newRow("Shadowed3d in blue, 3 right, 4 down")
+        << TmyLabel3d::Shadowed3d << QPoint(3, 4) << true << clBlue << QList<QPoint>{{3, 4}}
+        << QList<QColor>{QColor(0, 0, 255)};
+    QTest::newRow("offsets change nothing for Raised3d")
+        << TmyLabel3d::Raised3d << QPoint(7, -10) << true << clGray
         << QList<QPoint>{{1, 1}, {-1, -1}} << QList<QColor>{gray, white};
-    QTest::newRow("Resit3d: white down-right, grey up-left") << TmyLabel3d::Resit3d << defaults << true << clGray
-        << QList<QPoint>{{1, 1}, {-1, -1}} << QList<QColor>{white, gray};
-    QTest::newRow("Shadowed3d: grey 5 right, 5 up") << TmyLabel3d::Shadowed3d << defaults << true << clGray
-        << QList<QPoint>{{5, -5}} << QList<QColor>{gray};
-    QTest::newRow("Shadowed3d at 0,0 hides under the text") << TmyLabel3d::Shadowed3d << QPoint(0, 0) << true << clGray
-        << QList<QPoint>{} << QList<QColor>{};
-    QTest::newRow("Shadowed3d in blue, 3 right, 4 down") << TmyLabel3d::Shadowed3d << QPoint(3, 4) << true << clBlue
-        << QList<QPoint>{{3, 4}} << QList<QColor>{QColor(0, 0, 255)};
-    QTest::newRow("offsets change nothing for Raised3d") << TmyLabel3d::Raised3d << QPoint(7, -10) << true << clGray
-        << QList<QPoint>{{1, 1}, {-1, -1}} << QList<QColor>{gray, white};
-    QTest::newRow("disabled: shades keep their colours") << TmyLabel3d::Raised3d << defaults << false << clGray
-        << QList<QPoint>{{1, 1}, {-1, -1}} << QList<QColor>{gray, white};
+    QTest::newRow("disabled: shades keep their colours")
+        << TmyLabel3d::Raised3d << defaults << false << clGray << QList<QPoint>{{1, 1}, {-1, -1}}
+        << QList<QColor>{gray, white};
 }
 
 void TestMyLabel::effects()
@@ -269,14 +277,22 @@ void TestMyLabel::setters_data()
     QTest::addColumn<QVariant>("reads");
     QTest::addColumn<int>("repaints");
 
-    QTest::newRow("style changed") << "AStyle3D"_ba << QVariant::fromValue(TmyLabel3d::Raised3d) << QVariant::fromValue(TmyLabel3d::Raised3d) << 1;
-    QTest::newRow("style equal") << "AStyle3D"_ba << QVariant::fromValue(TmyLabel3d::Normal3d) << QVariant::fromValue(TmyLabel3d::Normal3d) << 0;
-    QTest::newRow("dark colour changed") << "AShadeRightBottom"_ba << QVariant::fromValue(clBlue) << QVariant::fromValue(clBlue) << 1;
-    QTest::newRow("dark colour equal") << "AShadeRightBottom"_ba << QVariant::fromValue(clGray) << QVariant::fromValue(clGray) << 0;
-    QTest::newRow("light colour changed") << "AShadeLeftTop"_ba << QVariant::fromValue(clYellow) << QVariant::fromValue(clYellow) << 1;
-    QTest::newRow("horizontal offset changed") << "AHShadeOffSet"_ba << QVariant(-3) << QVariant(-3) << 1;
-    QTest::newRow("vertical offset equal") << "AVShadeOffSet"_ba << QVariant(-5) << QVariant(-5) << 0;
-    QTest::newRow("lock at its present value still repaints") << "AShadeLTSet"_ba << QVariant(false) << QVariant(false) << 1;
+    QTest::newRow("style changed") << "AStyle3D"_ba << QVariant::fromValue(TmyLabel3d::Raised3d)
+                                   << QVariant::fromValue(TmyLabel3d::Raised3d) << 1;
+    QTest::newRow("style equal") << "AStyle3D"_ba << QVariant::fromValue(TmyLabel3d::Normal3d)
+                                 << QVariant::fromValue(TmyLabel3d::Normal3d) << 0;
+    QTest::newRow("dark colour changed") << "AShadeRightBottom"_ba << QVariant::fromValue(clBlue)
+                                         << QVariant::fromValue(clBlue) << 1;
+    QTest::newRow("dark colour equal") << "AShadeRightBottom"_ba << QVariant::fromValue(clGray)
+                                       << QVariant::fromValue(clGray) << 0;
+    QTest::newRow("light colour changed") << "AShadeLeftTop"_ba << QVariant::fromValue(clYellow)
+                                          << QVariant::fromValue(clYellow) << 1;
+    QTest::newRow("horizontal offset changed")
+        << "AHShadeOffSet"_ba << QVariant(-3) << QVariant(-3) << 1;
+    QTest::newRow("vertical offset equal")
+        << "AVShadeOffSet"_ba << QVariant(-5) << QVariant(-5) << 0;
+    QTest::newRow("lock at its present value still repaints")
+        << "AShadeLTSet"_ba << QVariant(false) << QVariant(false) << 1;
 }
 
 void TestMyLabel::setters()
@@ -325,9 +341,9 @@ void TestMyLabel::lock()
     locked.setAStyle3D(TmyLabel3d::Raised3d);
     locked.setAShadeLeftTop(clYellow);
     locked.setAShadeLTSet(true);
-    const QImage expected = composite(captionMask(u"HI"_s, locked.size()),
-                                      {{QPoint(1, 1), QColor(128, 128, 128)}, {QPoint(-1, -1), Qt::white}},
-                                      Qt::black);
+    const QImage expected =
+        composite(captionMask(u"HI"_s, locked.size()),
+                  {{QPoint(1, 1), QColor(128, 128, 128)}, {QPoint(-1, -1), Qt::white}}, Qt::black);
     QCOMPARE(paint(locked), expected);
 }
 
@@ -337,7 +353,8 @@ void TestMyLabel::storage()
 {
     const auto reload = [](const TmyLabel3d &stored, TmyLabel3d &loaded) {
         for (const QString &name : stored.storedProperties())
-            loaded.setProperty(name.toLatin1().constData(), stored.property(name.toLatin1().constData()));
+            loaded.setProperty(name.toLatin1().constData(),
+                               stored.property(name.toLatin1().constData()));
     };
 
     TmyLabel3d fresh;
@@ -348,8 +365,8 @@ void TestMyLabel::storage()
     coloured.setAStyle3D(TmyLabel3d::Raised3d);
     coloured.setAShadeLeftTop(clYellow);
     coloured.setAVShadeOffSet(-10);
-    QCOMPARE(coloured.storedProperties(),
-             (QStringList{u"AStyle3D"_s, u"AShadeLeftTop"_s, u"AVShadeOffSet"_s, u"AShadeLTSet"_s}));
+    QCOMPARE(coloured.storedProperties(), (QStringList{u"AStyle3D"_s, u"AShadeLeftTop"_s,
+                                                       u"AVShadeOffSet"_s, u"AShadeLTSet"_s}));
     TmyLabel3d loaded;
     reload(coloured, loaded);
     // The colour is applied while the lock is still off.
@@ -376,14 +393,22 @@ void TestMyLabel::mouseOut_data()
     QTest::addColumn<bool>("grabbedAfter");
 
     // The label is 50 x 20 in the window, at 10, 10; moves are in its coordinates.
-    QTest::newRow("right across: the edge column is inside") << QList<QPoint>{{5, 5}, {49, 5}, {50, 5}} << false << true << 0 << true;
-    QTest::newRow("right across and beyond: once") << QList<QPoint>{{5, 5}, {50, 5}, {51, 5}, {60, 5}} << false << true << 1 << false;
-    QTest::newRow("back in and out again") << QList<QPoint>{{5, 5}, {55, 5}, {5, 5}, {55, 5}} << false << true << 2 << false;
-    QTest::newRow("out to the left") << QList<QPoint>{{5, 5}, {0, 5}, {-1, 5}} << false << true << 1 << false;
-    QTest::newRow("out at the top") << QList<QPoint>{{5, 5}, {5, 0}, {5, -1}} << false << true << 1 << false;
-    QTest::newRow("the row below is inside, then out") << QList<QPoint>{{5, 5}, {5, 20}, {5, 21}} << false << true << 1 << false;
-    QTest::newRow("no handler: leaving only releases") << QList<QPoint>{{5, 5}, {60, 5}} << false << false << 0 << false;
-    QTest::newRow("after a click, leaving fires nothing") << QList<QPoint>{{60, 5}} << true << true << 0 << false;
+    QTest::newRow("right across: the edge column is inside")
+        << QList<QPoint>{{5, 5}, {49, 5}, {50, 5}} << false << true << 0 << true;
+    QTest::newRow("right across and beyond: once")
+        << QList<QPoint>{{5, 5}, {50, 5}, {51, 5}, {60, 5}} << false << true << 1 << false;
+    QTest::newRow("back in and out again")
+        << QList<QPoint>{{5, 5}, {55, 5}, {5, 5}, {55, 5}} << false << true << 2 << false;
+    QTest::newRow("out to the left")
+        << QList<QPoint>{{5, 5}, {0, 5}, {-1, 5}} << false << true << 1 << false;
+    QTest::newRow("out at the top")
+        << QList<QPoint>{{5, 5}, {5, 0}, {5, -1}} << false << true << 1 << false;
+    QTest::newRow("the row below is inside, then out")
+        << QList<QPoint>{{5, 5}, {5, 20}, {5, 21}} << false << true << 1 << false;
+    QTest::newRow("no handler: leaving only releases")
+        << QList<QPoint>{{5, 5}, {60, 5}} << false << false << 0 << false;
+    QTest::newRow("after a click, leaving fires nothing")
+        << QList<QPoint>{{60, 5}} << true << true << 0 << false;
 }
 
 void TestMyLabel::mouseOut()
@@ -414,7 +439,8 @@ void TestMyLabel::mouseOut()
     if (clickFirst) {
         QTest::mouseMove(window.windowHandle(), label->mapTo(&window, QPoint(5, 5)));
         QCOMPARE(QWidget::mouseGrabber(), label);
-        QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {}, label->mapTo(&window, QPoint(5, 5)));
+        QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {},
+                          label->mapTo(&window, QPoint(5, 5)));
         QCOMPARE(clicks.size(), 1);
         QCOMPARE(QWidget::mouseGrabber(), nullptr);
     }

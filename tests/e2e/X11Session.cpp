@@ -1,12 +1,12 @@
 #include "X11Session.h"
 
 #include <QAction>
-#include <QTest>
 #include <QGuiApplication>
 #include <QMenuBar>
 #include <QPixmap>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QTest>
 
 using namespace Qt::StringLiterals;
 
@@ -23,8 +23,9 @@ quint64 X11Session::startAndFind(QProcess &program, const QString &path, const Q
         return 0;
     quint64 window = 0;
     // A window, or a program that ended without one: either ends the wait.
-    (void)QTest::qWaitFor([&] { return (window = findWindow(title)) != 0 || program.state() != QProcess::Running; },
-                    20000);
+    (void)QTest::qWaitFor(
+        [&] { return (window = findWindow(title)) != 0 || program.state() != QProcess::Running; },
+        20000);
     return window;
 }
 

@@ -33,7 +33,8 @@ void TestScaling::initTestCase()
 {
     QProcessEnvironment scaled;
     scaled.insert(u"QT_SCALE_FACTOR"_s, QString::number(scale));
-    m_window = X11Session::startAndFind(m_program, QStringLiteral(TOMBALA_BINARY), mainTitle, scaled);
+    m_window =
+        X11Session::startAndFind(m_program, QStringLiteral(TOMBALA_BINARY), mainTitle, scaled);
     QVERIFY(m_window != 0);
     const QRect frame = X11Session::clientGeometry(m_window);
     QCOMPARE(frame.width(), 880 * scale);
@@ -42,8 +43,8 @@ void TestScaling::initTestCase()
 
 void TestScaling::boardScales()
 {
-    QTRY_COMPARE_WITH_TIMEOUT(Board::count(X11Session::grabScreen(), m_client, Board::Cell::Teal, scale),
-                              90, 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(
+        Board::count(X11Session::grabScreen(), m_client, Board::Cell::Teal, scale), 90, 20000);
     const QImage screen = X11Session::grabScreen();
     // The number panel and the list keep their places, twice as far out.
     QCOMPARE(screen.pixelColor(m_client + QPoint(122 + 84, 9 + 60) * scale), QColor(255, 255, 0));
@@ -68,8 +69,8 @@ void TestScaling::linesStaySharp()
 void TestScaling::drawsAtScale()
 {
     QVERIFY(X11Session::key(u"Return"_s));
-    QTRY_COMPARE_WITH_TIMEOUT(Board::count(X11Session::grabScreen(), m_client, Board::Cell::Yellow, scale),
-                              1, 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(
+        Board::count(X11Session::grabScreen(), m_client, Board::Cell::Yellow, scale), 1, 20000);
 }
 
 void TestScaling::dialogsScale()
@@ -97,7 +98,8 @@ void TestScaling::dialogsScale()
     QCOMPARE(aboutGeometry.size(), QSize(395, 317) * scale);
     // The white panel inside the sunken edge, and the version panel in its place.
     const QImage screen = X11Session::grabScreen();
-    QCOMPARE(screen.pixelColor(aboutGeometry.topLeft() + QPoint(2 + 10, 2 + 200) * scale), QColor(Qt::white));
+    QCOMPARE(screen.pixelColor(aboutGeometry.topLeft() + QPoint(2 + 10, 2 + 200) * scale),
+             QColor(Qt::white));
     if (qEnvironmentVariableIsSet("TOMBALA_SCREENSHOT"))
         screen.save(qEnvironmentVariable("TOMBALA_SCREENSHOT"));
     QVERIFY(X11Session::key(u"t"_s));

@@ -2,11 +2,11 @@
 #include "utombala.h"
 
 #include "BoxAnswerer.h"
-#include "ModalDialog.h"
 #include "Image.h"
 #include "Label.h"
 #include "MakerInfo.h"
 #include "Memo.h"
+#include "ModalDialog.h"
 #include "Mylabel.h"
 #include "Panel.h"
 #include "PushButton.h"
@@ -30,10 +30,11 @@ namespace {
 // it has become the active window.
 void withDialog(TForm1 &form, const std::function<void(Tfmbilgi *)> &steps)
 {
-    const bool ran = inModalDialog<Tfmbilgi>(fmbilgi, form.ZelvanTombalaHakknda2, [&](Tfmbilgi *dialog) {
-        QVERIFY(QTest::qWaitForWindowActive(dialog));
-        steps(dialog);
-    });
+    const bool ran =
+        inModalDialog<Tfmbilgi>(fmbilgi, form.ZelvanTombalaHakknda2, [&](Tfmbilgi *dialog) {
+            QVERIFY(QTest::qWaitForWindowActive(dialog));
+            steps(dialog);
+        });
     QVERIFY(ran);
 }
 
@@ -50,7 +51,8 @@ public Q_SLOTS:
 // Where a component lies inside Panel2's sunken edge.
 QRect insideEdge(const Tfmbilgi *dialog, const QWidget *component)
 {
-    return component->geometry().translated(-dialog->Panel2->borderWidth(), -dialog->Panel2->borderWidth());
+    return component->geometry().translated(-dialog->Panel2->borderWidth(),
+                                            -dialog->Panel2->borderWidth());
 }
 
 } // namespace
@@ -92,8 +94,8 @@ void TestAboutDialog::window()
         if (child->isWidgetType())
             order << child->objectName();
     }
-    QCOMPARE(order, (QStringList{u"myLabel3d4"_s, u"Image1"_s, u"Image2"_s, u"Label1"_s, u"lbtarih"_s,
-                                 u"Button1"_s, u"Panel1"_s}));
+    QCOMPARE(order, (QStringList{u"myLabel3d4"_s, u"Image1"_s, u"Image2"_s, u"Label1"_s,
+                                 u"lbtarih"_s, u"Button1"_s, u"Panel1"_s}));
 }
 
 void TestAboutDialog::layout_data()
@@ -125,7 +127,8 @@ void TestAboutDialog::layout()
     // Nothing overlaps anything else.
     for (QWidget *other : dialog.Panel2->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
         if (other != component)
-            QVERIFY2(!other->geometry().intersects(component->geometry()), qPrintable(other->objectName()));
+            QVERIFY2(!other->geometry().intersects(component->geometry()),
+                     qPrintable(other->objectName()));
     }
 }
 

@@ -97,7 +97,8 @@ void TestAccessibility::boardSpeaks()
     QCOMPARE(form.pncekilen->accessibleName(), u"Son çekilen sayı: %1"_s.arg(second));
     QCOMPARE(form.Panel1->accessibleName(), u"Kalan çekiliş sayısı: 88"_s);
     // One announcement per draw, for the number panel, with the new number.
-    QCOMPARE(changes, (QList<QPair<QString, QVariant>>{{u"pncekilen"_s, first}, {u"pncekilen"_s, second}}));
+    QCOMPARE(changes,
+             (QList<QPair<QString, QVariant>>{{u"pncekilen"_s, first}, {u"pncekilen"_s, second}}));
     valueChanges = nullptr;
 }
 

@@ -61,7 +61,8 @@ Census census()
     // Dialogs released with deleteLater go once their deferred deletes run.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCoreApplication::processEvents();
-    return {QApplication::topLevelWidgets().size(), QApplication::allWidgets().size(), liveBlocks.load()};
+    return {QApplication::topLevelWidgets().size(), QApplication::allWidgets().size(),
+            liveBlocks.load()};
 }
 
 } // namespace

@@ -97,14 +97,16 @@ void checkBoard(const TForm1 &form, const QList<int> &drawn)
     for (qsizetype i = 0; i + 1 < drawn.size(); ++i)
         earlier << QString::number(drawn[i]);
     QCOMPARE(memoLines(form), earlier);
-    QCOMPARE(form.pncekilen->caption(), drawn.isEmpty() ? QString() : QString::number(drawn.last()));
+    QCOMPARE(form.pncekilen->caption(),
+             drawn.isEmpty() ? QString() : QString::number(drawn.last()));
     QCOMPARE(form.Panel1->caption(), QString::number(state.remainingCount));
     QCOMPARE(state.remainingCount, 90 - int(drawn.size()));
 }
 
 QList<int> drawnSoFar(QList<int> &log, const TForm1 &form)
 {
-    if (form.drawState().lastDrawn != 0 && (log.isEmpty() || log.last() != form.drawState().lastDrawn))
+    if (form.drawState().lastDrawn != 0 &&
+        (log.isEmpty() || log.last() != form.drawState().lastDrawn))
         log << form.drawState().lastDrawn;
     return log;
 }
@@ -113,7 +115,10 @@ QList<int> drawnSoFar(QList<int> &log, const TForm1 &form)
 class WaitWatcher : public QObject
 {
 public:
-    explicit WaitWatcher(TForm1 &form) : m_form(form) { form.progressbar1->installEventFilter(this); }
+    explicit WaitWatcher(TForm1 &form) : m_form(form)
+    {
+        form.progressbar1->installEventFilter(this);
+    }
     std::function<void()> onFirstPaint;
     int paints = 0;
     bool hourglassThroughout = true;
@@ -175,14 +180,22 @@ void TestMainWindow::layout_data()
     QTest::addColumn<bool>("bold");
     QTest::addColumn<TColor>("textColor");
 
-    QTest::newRow("Label1") << u"Label1"_s << QRect(16, 19, 90, 48) << u"SON ÇEKİLEN"_s << 21 << true << clWhite;
-    QTest::newRow("Label2") << u"Label2"_s << QRect(299, 34, 72, 19) << u"Öncekiler"_s << 16 << true << clWhite;
-    QTest::newRow("Label3") << u"Label3"_s << QRect(494, 15, 72, 57) << u"Kalan Çekiliş Sayısı"_s << 16 << true << clWhite;
-    QTest::newRow("progressbar1") << u"progressbar1"_s << QRect(10, 86, 863, 15) << QString() << -1 << false << clBlack;
-    QTest::newRow("pncekilen") << u"pncekilen"_s << QRect(122, 9, 169, 69) << QString() << 80 << false << clWindowText;
-    QTest::newRow("Button1") << u"Button1"_s << QRect(661, 15, 212, 56) << u"Sayı Çek"_s << 40 << false << clBlue;
-    QTest::newRow("Memo1") << u"Memo1"_s << QRect(378, 10, 105, 67) << QString() << 24 << false << clWindowText;
-    QTest::newRow("Panel1") << u"Panel1"_s << QRect(570, 23, 64, 41) << u"90"_s << 16 << true << clWindowText;
+    QTest::newRow("Label1") << u"Label1"_s << QRect(16, 19, 90, 48) << u"SON ÇEKİLEN"_s << 21
+                            << true << clWhite;
+    QTest::newRow("Label2") << u"Label2"_s << QRect(299, 34, 72, 19) << u"Öncekiler"_s << 16 << true
+                            << clWhite;
+    QTest::newRow("Label3") << u"Label3"_s << QRect(494, 15, 72, 57) << u"Kalan Çekiliş Sayısı"_s
+                            << 16 << true << clWhite;
+    QTest::newRow("progressbar1") << u"progressbar1"_s << QRect(10, 86, 863, 15) << QString() << -1
+                                  << false << clBlack;
+    QTest::newRow("pncekilen") << u"pncekilen"_s << QRect(122, 9, 169, 69) << QString() << 80
+                               << false << clWindowText;
+    QTest::newRow("Button1") << u"Button1"_s << QRect(661, 15, 212, 56) << u"Sayı Çek"_s << 40
+                             << false << clBlue;
+    QTest::newRow("Memo1") << u"Memo1"_s << QRect(378, 10, 105, 67) << QString() << 24 << false
+                           << clWindowText;
+    QTest::newRow("Panel1") << u"Panel1"_s << QRect(570, 23, 64, 41) << u"90"_s << 16 << true
+                            << clWindowText;
 }
 
 void TestMainWindow::layout()
@@ -215,7 +228,8 @@ void TestMainWindow::layout()
         // Word-wrapped into as many lines as the height holds.
         const int lines = geometry.height() / QFontMetrics(label->font()).height();
         const QRect needed = QFontMetrics(label->font())
-                                 .boundingRect(QRect(0, 0, geometry.width(), 1000), Qt::TextWordWrap | Qt::AlignHCenter, text);
+                                 .boundingRect(QRect(0, 0, geometry.width(), 1000),
+                                               Qt::TextWordWrap | Qt::AlignHCenter, text);
         QCOMPARE(needed.height() / QFontMetrics(label->font()).height(), lines);
     } else if (auto *panel = qobject_cast<Panel *>(widget)) {
         QCOMPARE(panel->caption(), text);
@@ -252,7 +266,8 @@ void TestMainWindow::cells_data()
     const int tops[] = {108, 164, 221, 277, 334, 390, 447, 503, 560};
     for (int n = 1; n <= 90; ++n) {
         const QByteArray name = "pn" + QByteArray::number(n);
-        QTest::newRow(name.constData()) << n << QRect(lefts[(n - 1) % 10], tops[(n - 1) / 10], 80, 50);
+        QTest::newRow(name.constData())
+            << n << QRect(lefts[(n - 1) % 10], tops[(n - 1) / 10], 80, 50);
     }
 }
 
@@ -408,8 +423,9 @@ void TestMainWindow::keysDuringWaitComeAfter()
     // An Enter arrives while the first draw is waiting; like the window
     // system's events it is queued.
     watcher.onFirstPaint = [&form] {
-        QCoreApplication::postEvent(form.windowHandle(),
-                                    new QKeyEvent(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, u"\r"_s));
+        QCoreApplication::postEvent(
+            form.windowHandle(),
+            new QKeyEvent(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, u"\r"_s));
     };
     board.click();
     // Its draw had to wait until this one was done...
@@ -426,14 +442,21 @@ void TestMainWindow::keys_data()
     QTest::addColumn<int>("draws");
     QTest::addColumn<QString>("focusAfter");
 
-    QTest::newRow("Enter on the focused button draws") << u"Button1"_s << Qt::Key_Return << 1 << QString();
-    QTest::newRow("Space on the focused button draws") << u"Button1"_s << Qt::Key_Space << 1 << QString();
+    QTest::newRow("Enter on the focused button draws")
+        << u"Button1"_s << Qt::Key_Return << 1 << QString();
+    QTest::newRow("Space on the focused button draws")
+        << u"Button1"_s << Qt::Key_Space << 1 << QString();
     QTest::newRow("Enter on the window draws") << QString() << Qt::Key_Return << 1 << QString();
-    QTest::newRow("keypad Enter on the window draws") << QString() << Qt::Key_Enter << 1 << QString();
-    QTest::newRow("another key on the window does nothing") << QString() << Qt::Key_A << 0 << QString();
-    QTest::newRow("Tab from the window goes to the button") << QString() << Qt::Key_Tab << 0 << u"Button1"_s;
-    QTest::newRow("Enter in the list draws nothing") << u"Memo1"_s << Qt::Key_Return << 0 << u"Memo1"_s;
-    QTest::newRow("Tab from the list goes to the button") << u"Memo1"_s << Qt::Key_Tab << 0 << u"Button1"_s;
+    QTest::newRow("keypad Enter on the window draws")
+        << QString() << Qt::Key_Enter << 1 << QString();
+    QTest::newRow("another key on the window does nothing")
+        << QString() << Qt::Key_A << 0 << QString();
+    QTest::newRow("Tab from the window goes to the button")
+        << QString() << Qt::Key_Tab << 0 << u"Button1"_s;
+    QTest::newRow("Enter in the list draws nothing")
+        << u"Memo1"_s << Qt::Key_Return << 0 << u"Memo1"_s;
+    QTest::newRow("Tab from the list goes to the button")
+        << u"Memo1"_s << Qt::Key_Tab << 0 << u"Button1"_s;
 }
 
 void TestMainWindow::keys()
@@ -587,7 +610,8 @@ void TestMainWindow::sessionEnd()
     QCOMPARE(board.form.sessionMayEnd(interaction), mayEnd);
     QCOMPARE(answerer.boxes().size(), questions);
     if (questions)
-        QCOMPARE(answerer.boxes().first().text, u"Programı Kapatırsanız Oyun Sıfırlanacak, Onaylıyormusunuz"_s);
+        QCOMPARE(answerer.boxes().first().text,
+                 u"Programı Kapatırsanız Oyun Sıfırlanacak, Onaylıyormusunuz"_s);
     QVERIFY(board.form.isVisible());
 }
 

@@ -5,9 +5,9 @@
 #include "utombala.h"
 
 #include "BoxAnswerer.h"
-#include "ModalDialog.h"
 #include "CalcEdit.h"
 #include "Memo.h"
+#include "ModalDialog.h"
 #include "Mylabel.h"
 #include "Panel.h"
 #include "PushButton.h"
@@ -24,8 +24,8 @@ using namespace Qt::StringLiterals;
 namespace {
 
 const char *const actionNames[] = {
-    "click the draw button", "Enter", "Space", "click into the list", "new game, Yes",
-    "new game, No", "speed dialog", "About dialog", "close, No",
+    "click the draw button", "Enter",        "Space",        "click into the list", "new game, Yes",
+    "new game, No",          "speed dialog", "About dialog", "close, No",
 };
 constexpr int actionCount = int(std::size(actionNames));
 
@@ -80,8 +80,9 @@ void Session::inDialog(Dialog *&instance, QAction *item, const std::function<voi
 
 QString Session::randomSpeedText()
 {
-    static const QString pieces[] = {u"0"_s, u"7"_s, u"25"_s, u"-"_s, u"5"_s, u"12,"_s, u"E"_s,
-                                     u"e-1"_s, u"x"_s, u" "_s, u"3000000"_s, u"."_s, u"+"_s};
+    static const QString pieces[] = {u"0"_s,       u"7"_s, u"25"_s,  u"-"_s, u"5"_s,
+                                     u"12,"_s,     u"E"_s, u"e-1"_s, u"x"_s, u" "_s,
+                                     u"3000000"_s, u"."_s, u"+"_s};
     QString text;
     for (int i = pick(4); i >= 0; --i)
         text += pieces[pick(int(std::size(pieces)))];
@@ -162,7 +163,8 @@ QString Session::step()
     const DrawState &state = m_form.drawState();
     bool refusedNow = false;
     for (qsizetype i = boxesBefore; i < m_answerer.boxes().size(); ++i)
-        refusedNow = refusedNow || m_answerer.boxes()[i].text == u"Tombaladaki Tüm Sayılar Tamamlandı."_s;
+        refusedNow =
+            refusedNow || m_answerer.boxes()[i].text == u"Tombaladaki Tüm Sayılar Tamamlandı."_s;
     if (state.remainingCount == before - 1) {
         m_order << state.lastDrawn;
         // A draw empties the bar after its wait...
@@ -218,13 +220,15 @@ QString Session::check() const
     if (m_form.pncekilen->caption() != current)
         return u"the number panel reads %1"_s.arg(m_form.pncekilen->caption());
     if (state.delaySteps != m_form.progressbar1->maximum())
-        return u"delaySteps %1, bar maximum %2"_s.arg(state.delaySteps).arg(m_form.progressbar1->maximum());
+        return u"delaySteps %1, bar maximum %2"_s.arg(state.delaySteps)
+            .arg(m_form.progressbar1->maximum());
     if (state.delaySteps < 0 || state.delaySteps > 2000000)
         return u"delaySteps %1 out of range"_s.arg(state.delaySteps);
     if (!m_form.Button1->isEnabled() && (state.remainingCount != 0 || !m_sawRefusal))
         return u"the draw button is disabled outside the refused state"_s;
     if (m_form.progressbar1->position() != m_barPosition)
-        return u"the bar stands at %1, not %2"_s.arg(m_form.progressbar1->position()).arg(m_barPosition);
+        return u"the bar stands at %1, not %2"_s.arg(m_form.progressbar1->position())
+            .arg(m_barPosition);
     if (QGuiApplication::overrideCursor())
         return u"the hourglass was left on"_s;
     if (fmcekishizi || fmbilgi)

@@ -2,9 +2,9 @@
 #include "utombala.h"
 
 #include "BoxAnswerer.h"
-#include "ModalDialog.h"
 #include "CalcEdit.h"
 #include "CalcPopup.h"
+#include "ModalDialog.h"
 #include "PushButton.h"
 #include "SolidProgress.h"
 
@@ -23,10 +23,11 @@ namespace {
 // it has become the active window.
 void withDialog(TForm1 &form, const std::function<void(Tfmcekishizi *)> &steps)
 {
-    const bool ran = inModalDialog<Tfmcekishizi>(fmcekishizi, form.ZelvanTombalaHakknda1, [&](Tfmcekishizi *dialog) {
-        QVERIFY(QTest::qWaitForWindowActive(dialog));
-        steps(dialog);
-    });
+    const bool ran = inModalDialog<Tfmcekishizi>(fmcekishizi, form.ZelvanTombalaHakknda1,
+                                                 [&](Tfmcekishizi *dialog) {
+                                                     QVERIFY(QTest::qWaitForWindowActive(dialog));
+                                                     steps(dialog);
+                                                 });
     QVERIFY(ran);
 }
 
@@ -122,7 +123,8 @@ void TestSpeedDialog::stores_data()
     QTest::newRow("unchanged") << none << u"click"_s << 500000 << u"500000"_s;
     QTestEventList big;
     big.addKeyClicks(u"3000000"_s);
-    QTest::newRow("three million stores the largest") << big << u"click"_s << 2000000 << u"2000000"_s;
+    QTest::newRow("three million stores the largest")
+        << big << u"click"_s << 2000000 << u"2000000"_s;
     QTestEventList emptied;
     emptied.addKeyClick(Qt::Key_Backspace);
     QTest::newRow("empty stores 0 and opens empty") << emptied << u"click"_s << 0 << QString();

@@ -38,7 +38,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     if (size < 3)
         return 0;
     const QChar separator = (data[0] & 1) ? QChar(u',') : QChar(u'.');
-    const QString text = QString::fromUtf8(reinterpret_cast<const char *>(data + 3), qsizetype(size - 3));
+    const QString text =
+        QString::fromUtf8(reinterpret_cast<const char *>(data + 3), qsizetype(size - 3));
     const QChar key = QChar(char16_t(data[2]));
     const qsizetype at = text.isEmpty() ? 0 : qsizetype(data[1]) % (text.size() + 1);
 

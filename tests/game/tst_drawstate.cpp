@@ -26,7 +26,8 @@ void checkInvariants(const DrawState &state)
     QCOMPARE(state.drawnTable[0], 0);
     int undrawn = 0;
     for (int n = 1; n <= 90; ++n) {
-        QVERIFY2(state.drawnTable[n] == 0 || state.drawnTable[n] == n, qPrintable(QString::number(n)));
+        QVERIFY2(state.drawnTable[n] == 0 || state.drawnTable[n] == n,
+                 qPrintable(QString::number(n)));
         undrawn += state.drawnTable[n] == 0;
     }
     QCOMPARE(state.remainingCount, undrawn);

@@ -93,7 +93,8 @@ void TestFairness::numberByPosition()
     }
     const double statistic = chiSquare(t.byPosition, games / 90.0);
     const double critical = chiSquareCritical(89.0 * 89.0);
-    QVERIFY2(statistic < critical, qPrintable(QStringLiteral("%1 >= %2").arg(statistic).arg(critical)));
+    QVERIFY2(statistic < critical,
+             qPrintable(QStringLiteral("%1 >= %2").arg(statistic).arg(critical)));
 }
 
 void TestFairness::firstDraw()
@@ -119,7 +120,8 @@ void TestFairness::consecutivePairs()
     const double expected = double(games) * 89.0 / (90.0 * 89.0);
     const double statistic = chiSquare(offDiagonal, expected);
     const double critical = chiSquareCritical(90.0 * 89.0 - 1.0);
-    QVERIFY2(statistic < critical, qPrintable(QStringLiteral("%1 >= %2").arg(statistic).arg(critical)));
+    QVERIFY2(statistic < critical,
+             qPrintable(QStringLiteral("%1 >= %2").arg(statistic).arg(critical)));
 }
 
 void TestFairness::valuesBelowABound_data()
@@ -149,7 +151,8 @@ void TestFairness::valuesBelowABound()
     const double df = bound - 1;
     // Small df: the approximation is rough there, so the exact value for df 1.
     const double critical = df == 1 ? 10.828 : chiSquareCritical(df);
-    QVERIFY2(statistic < critical, qPrintable(QStringLiteral("%1 >= %2").arg(statistic).arg(critical)));
+    QVERIFY2(statistic < critical,
+             qPrintable(QStringLiteral("%1 >= %2").arg(statistic).arg(critical)));
 
     random.seed(seed);
     QCOMPARE(random.below(1), 0);

@@ -44,8 +44,8 @@ void TestApplication::errorBoxText_data()
 {
     QTest::addColumn<QString>("message");
     QTest::addColumn<QString>("shown");
-    QTest::newRow("letter gets a full stop") << u"Tombaladaki Tüm Sayılar Tamamlandı"_s
-                                             << u"Tombaladaki Tüm Sayılar Tamamlandı."_s;
+    QTest::newRow("letter gets a full stop")
+        << u"Tombaladaki Tüm Sayılar Tamamlandı"_s << u"Tombaladaki Tüm Sayılar Tamamlandı."_s;
     QTest::newRow("full stop kept single") << u"Bitti."_s << u"Bitti."_s;
     QTest::newRow("exclamation sorts before the stop") << u"Dur!"_s << u"Dur!"_s;
     QTest::newRow("hyphen sorts before the stop") << u"a-"_s << u"a-"_s;

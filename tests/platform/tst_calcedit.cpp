@@ -12,7 +12,6 @@
 
 using namespace Qt::StringLiterals;
 
-
 namespace {
 
 // A field for 0 to 2000000 and a button to move the focus to, in a shown window.
@@ -78,28 +77,41 @@ void TestCalcEdit::typing_data()
     QTest::addColumn<QString>("shown");
     QTest::addColumn<double>("value");
 
-    QTest::newRow("Turkish: 12, is accepted") << u"tr_TR"_s << keysFor(u"12,"_s) << u"12,"_s << 0 << u"12"_s << 12.0;
-    QTest::newRow("Turkish: a digit after the comma beeps") << u"tr_TR"_s << keysFor(u"12,5"_s) << u"12,"_s << 1 << u"12"_s << 12.0;
-    QTest::newRow("Turkish: a full stop is no separator") << u"tr_TR"_s << keysFor(u"12.5"_s) << u"125"_s << 1 << u"125"_s << 125.0;
-    QTest::newRow("English: 12. is accepted") << u"en_US"_s << keysFor(u"12."_s) << u"12."_s << 0 << u"12"_s << 12.0;
-    QTest::newRow("English: a digit after the point beeps") << u"en_US"_s << keysFor(u"12.5"_s) << u"12."_s << 1 << u"12"_s << 12.0;
-    QTest::newRow("English: a comma is refused") << u"en_US"_s << keysFor(u"12,"_s) << u"12"_s << 1 << u"12"_s << 12.0;
-    QTest::newRow("minus accepted, then 5 refused") << u"tr_TR"_s << keysFor(u"-5"_s) << u"-"_s << 1 << u"0"_s << 0.0;
-    QTest::newRow("125E-1 key by key") << u"tr_TR"_s << keysFor(u"125E-1"_s) << u"125E-1"_s << 0 << u"13"_s << 13.0;
-    QTest::newRow("past 2000000 is clamped on leaving") << u"tr_TR"_s << keysFor(u"3000000"_s) << u"3000000"_s << 0 << u"2000000"_s << 2000000.0;
-    QTest::newRow("letters beep") << u"en_US"_s << keysFor(u"1a2"_s) << u"12"_s << 1 << u"12"_s << 12.0;
-    QTest::newRow("a refused key keeps the selection") << u"en_US"_s << keysFor(u" 7"_s) << u"7"_s << 1 << u"7"_s << 7.0;
+    QTest::newRow("Turkish: 12, is accepted")
+        << u"tr_TR"_s << keysFor(u"12,"_s) << u"12,"_s << 0 << u"12"_s << 12.0;
+    QTest::newRow("Turkish: a digit after the comma beeps")
+        << u"tr_TR"_s << keysFor(u"12,5"_s) << u"12,"_s << 1 << u"12"_s << 12.0;
+    QTest::newRow("Turkish: a full stop is no separator")
+        << u"tr_TR"_s << keysFor(u"12.5"_s) << u"125"_s << 1 << u"125"_s << 125.0;
+    QTest::newRow("English: 12. is accepted")
+        << u"en_US"_s << keysFor(u"12."_s) << u"12."_s << 0 << u"12"_s << 12.0;
+    QTest::newRow("English: a digit after the point beeps")
+        << u"en_US"_s << keysFor(u"12.5"_s) << u"12."_s << 1 << u"12"_s << 12.0;
+    QTest::newRow("English: a comma is refused")
+        << u"en_US"_s << keysFor(u"12,"_s) << u"12"_s << 1 << u"12"_s << 12.0;
+    QTest::newRow("minus accepted, then 5 refused")
+        << u"tr_TR"_s << keysFor(u"-5"_s) << u"-"_s << 1 << u"0"_s << 0.0;
+    QTest::newRow("125E-1 key by key")
+        << u"tr_TR"_s << keysFor(u"125E-1"_s) << u"125E-1"_s << 0 << u"13"_s << 13.0;
+    QTest::newRow("past 2000000 is clamped on leaving")
+        << u"tr_TR"_s << keysFor(u"3000000"_s) << u"3000000"_s << 0 << u"2000000"_s << 2000000.0;
+    QTest::newRow("letters beep") << u"en_US"_s << keysFor(u"1a2"_s) << u"12"_s << 1 << u"12"_s
+                                  << 12.0;
+    QTest::newRow("a refused key keeps the selection")
+        << u"en_US"_s << keysFor(u" 7"_s) << u"7"_s << 1 << u"7"_s << 7.0;
 
     QTestEventList emptied;
     emptied.addKeyClick(Qt::Key_Backspace);
-    QTest::newRow("emptied: 0, shown as 0") << u"tr_TR"_s << emptied << QString() << 0 << u"0"_s << 0.0;
+    QTest::newRow("emptied: 0, shown as 0")
+        << u"tr_TR"_s << emptied << QString() << 0 << u"0"_s << 0.0;
 
     QTestEventList deleted = keysFor(u"1E5"_s);
     deleted.addKeyClick(Qt::Key_Home);
     deleted.addKeyClick(Qt::Key_Delete);
     deleted.addKeyClick(Qt::Key_End);
     deleted.addKeyClick(Qt::Key_Backspace);
-    QTest::newRow("deleting is never refused") << u"en_US"_s << deleted << u"E"_s << 0 << QString() << -1.0;
+    QTest::newRow("deleting is never refused")
+        << u"en_US"_s << deleted << u"E"_s << 0 << QString() << -1.0;
 }
 
 void TestCalcEdit::typing()
@@ -241,7 +253,8 @@ void TestCalcEdit::calculator_data()
     QTest::newRow("Enter closes with the result") << u"*2"_s << Qt::Key_Return << u"200"_s;
     QTest::newRow("percent closes with the result") << u"+50"_s << Qt::Key_Percent << u"150"_s;
     QTest::newRow("Escape closes without a change") << u"*2"_s << Qt::Key_Escape << u"100"_s;
-    QTest::newRow("a result past the range is clamped") << u"*99999999"_s << Qt::Key_Return << u"2000000"_s;
+    QTest::newRow("a result past the range is clamped")
+        << u"*99999999"_s << Qt::Key_Return << u"2000000"_s;
     QTest::newRow("below zero is clamped") << u"-500"_s << Qt::Key_Return << QString();
     QTest::newRow("division by zero changes nothing") << u"/0"_s << Qt::Key_Return << u"100"_s;
 }
@@ -275,7 +288,8 @@ void TestCalcEdit::calculator()
 void TestCalcEdit::calculatorButton()
 {
     Fixture fixture(40);
-    QList<QToolButton *> buttons = fixture.field->findChildren<QToolButton *>(Qt::FindDirectChildrenOnly);
+    QList<QToolButton *> buttons =
+        fixture.field->findChildren<QToolButton *>(Qt::FindDirectChildrenOnly);
     QCOMPARE(buttons.size(), 1);
     QToolButton *drop = buttons.first();
     // At the field's right edge.

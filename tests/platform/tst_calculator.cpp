@@ -49,7 +49,8 @@ void TestCalculator::sequences_data()
     QTest::addColumn<QString>("display");
     QTest::addColumn<bool>("error");
 
-    QTest::newRow("starts from the field's number") << 500000.0 << QString() << u"500000"_s << false;
+    QTest::newRow("starts from the field's number")
+        << 500000.0 << QString() << u"500000"_s << false;
     QTest::newRow("a digit replaces the start") << 500000.0 << u"7"_s << u"7"_s << false;
     QTest::newRow("25 / 2 =") << 0.0 << u"25/2="_s << u"12,5"_s << false;
     QTest::newRow("operating on the start") << 40.0 << u"*3="_s << u"120"_s << false;
@@ -66,7 +67,8 @@ void TestCalculator::sequences_data()
     QTest::newRow("clear") << 99.0 << u"+1C"_s << u"0"_s << false;
     QTest::newRow("division by zero") << 0.0 << u"5/0="_s << u"Hata"_s << true;
     QTest::newRow("a digit after an error starts again") << 0.0 << u"5/0=7"_s << u"7"_s << false;
-    QTest::newRow("fifteen digits at most") << 0.0 << u"12345678901234567"_s << u"123456789012345"_s << false;
+    QTest::newRow("fifteen digits at most")
+        << 0.0 << u"12345678901234567"_s << u"123456789012345"_s << false;
     QTest::newRow("overflow") << 1e300 << u"*1000000000="_s << u"Hata"_s << true;
 }
 

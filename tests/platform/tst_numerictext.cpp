@@ -87,7 +87,8 @@ void TestNumericText::parse_data()
     QTest::newRow("overflow is huge") << u"1E999"_s << QChar(u',') << true << inf;
     QTest::newRow("long digits overflow") << QString(400, u'9') << QChar(u',') << true << inf;
     QTest::newRow("underflow is zero") << u"1E-999"_s << QChar(u',') << true << 0.0;
-    QTest::newRow("saturated exponent") << u"1E99999999999999999999"_s << QChar(u',') << true << inf;
+    QTest::newRow("saturated exponent")
+        << u"1E99999999999999999999"_s << QChar(u',') << true << inf;
 }
 
 void TestNumericText::parse()

@@ -15,7 +15,6 @@ int expectedFill(int width, int maximum, int position)
     return int(std::floor(exact + 0.5));
 }
 
-
 } // namespace
 
 class TestSolidProgress : public QObject
@@ -138,7 +137,8 @@ void TestSolidProgress::setMaximum_data()
     QTest::newRow("below the position lowers it: full") << 300 << 200 << 200 << 200 << 861;
     QTest::newRow("at the position keeps it") << 300 << 300 << 300 << 300 << 861;
     QTest::newRow("above the position keeps it") << 300 << 600 << 600 << 300 << 431;
-    QTest::newRow("negative is raised to the minimum; no range, fill kept") << 300 << -7 << 0 << 0 << 258;
+    QTest::newRow("negative is raised to the minimum; no range, fill kept")
+        << 300 << -7 << 0 << 0 << 258;
     QTest::newRow("equal does nothing") << 300 << 1000 << 1000 << 300 << 258;
 }
 

@@ -1,8 +1,8 @@
 #include "Application.h"
 
+#include <QLibraryInfo>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QLibraryInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
