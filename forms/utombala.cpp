@@ -306,6 +306,8 @@ void TForm1::FormKeyPress(QChar key)
 
 bool TForm1::closeAllowed()
 {
+    if (m_closeAgreed)
+        return true;
     bool canClose = true;
     // A question that fails keeps the window open.
     if (!Application::guard([&] { FormCloseQuery(canClose); }))
@@ -330,7 +332,10 @@ void TForm1::keyPressEvent(QKeyEvent *event)
 
 bool TForm1::sessionMayEnd(bool interactionAllowed)
 {
-    return !interactionAllowed || closeAllowed();
+    // Once agreed, the application is told to quit, which closes the window:
+    // that close must not ask again.
+    m_closeAgreed = !interactionAllowed || closeAllowed();
+    return m_closeAgreed;
 }
 
 void TForm1::commitDataRequested(QSessionManager &manager)

@@ -70,6 +70,8 @@ private:
     void commitDataRequested(QSessionManager &manager);
 
     std::unique_ptr<DrawState> m_drawState;
+    // The session's end was agreed to: the close that follows asks nothing.
+    bool m_closeAgreed = false;
 };
 
 // The one main window while it exists.

@@ -613,6 +613,12 @@ void TestMainWindow::sessionEnd()
         QCOMPARE(answerer.boxes().first().text,
                  u"Programı Kapatırsanız Oyun Sıfırlanacak, Onaylıyormusunuz"_s);
     QVERIFY(board.form.isVisible());
+
+    // The session then quits the application, which closes the window: once
+    // agreed, that close asks nothing more; refused, the next close asks again.
+    answerer.setAnswer(QMessageBox::No);
+    QCOMPARE(board.form.close(), mayEnd);
+    QCOMPARE(answerer.boxes().size(), questions + (mayEnd ? 0 : 1));
 }
 
 QTEST_MAIN(TestMainWindow)
