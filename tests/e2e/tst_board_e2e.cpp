@@ -22,6 +22,7 @@ private Q_SLOTS:
     void enterDrawsOneNumber();
     void closeAnsweredNoKeepsRunning();
     void speedZeroDrawsAtOnce();
+    void enterHeldDown();
     void aboutLinkWithNoBrowser();
     void closeAnsweredYesEnds();
     void cleanupTestCase();
@@ -92,6 +93,29 @@ void TestBoardEndToEnd::speedZeroDrawsAtOnce()
     const QImage shot = screen();
     QCOMPARE(Board::count(shot, m_client, Board::Cell::Yellow), 1);
     QCOMPARE(Board::count(shot, m_client, Board::Cell::Teal), 88);
+}
+
+// Enter held down repeats: every repeat is a draw, and past the 90th each one
+// is refused with its box, which the next repeat answers. Nothing crashes or
+// hangs, and the board ends complete.
+void TestBoardEndToEnd::enterHeldDown()
+{
+    QVERIFY(!X11Session::xdotool(
+                 {u"keydown"_s, u"Return"_s, u"sleep"_s, u"6"_s, u"keyup"_s, u"Return"_s}, 20000)
+                 .isNull());
+    // A refusal box may still be open from the last repeat.
+    const auto settled = [] {
+        if (X11Session::findWindow(u"^tombala$"_s) != 0)
+            X11Session::key(u"Return"_s);
+        return X11Session::findWindow(u"^tombala$"_s) == 0;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(settled(), 30000);
+    QCOMPARE(m_program.state(), QProcess::Running);
+    QTRY_COMPARE_WITH_TIMEOUT(Board::count(screen(), m_client, Board::Cell::Teal), 0, 20000);
+    const QImage shot = screen();
+    QCOMPARE(Board::count(shot, m_client, Board::Cell::Yellow), 1);
+    QCOMPARE(Board::count(shot, m_client, Board::Cell::Aqua), 1);
+    QCOMPARE(Board::count(shot, m_client, Board::Cell::White), 88);
 }
 
 // Nothing here can open web addresses: the link does nothing visible and the
