@@ -34,17 +34,12 @@ QImage loadPicture(const QString &resource)
 
 } // namespace
 
-Tfmbilgi::Tfmbilgi(QWidget *parent) : Dialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
+// The title is for the window system; no caption bar shows it.
+Tfmbilgi::Tfmbilgi(QWidget *parent)
+    : Dialog(parent, Qt::Dialog | Qt::FramelessWindowHint, u"fmbilgi"_s, u"Bilgi"_s,
+             QSize(395, 317))
 {
-    setObjectName(u"fmbilgi"_s);
-    // Set for the window system; no caption bar shows it.
-    setWindowTitle(u"Bilgi"_s);
-    setFont(pixelFont(u"MS Sans Serif"_s, 11));
-    setFixedSize(395, 317);
-
-    Panel2 = new Panel(this);
-    Panel2->setObjectName(u"Panel2"_s);
-    Panel2->setGeometry(0, 0, 395, 317);
+    Panel2 = place(new Panel(this), u"Panel2", rect());
     Panel2->setColor(clWhite);
     Panel2->setSunkenBorder(true);
     Panel2->setBevelOuter(Panel::Bevel::Lowered);
@@ -56,9 +51,7 @@ Tfmbilgi::Tfmbilgi(QWidget *parent) : Dialog(parent, Qt::Dialog | Qt::FramelessW
         return QRect(QPoint(left, top) + inside, QSize(width, height));
     };
 
-    myLabel3d4 = new TmyLabel3d(Panel2);
-    myLabel3d4->setObjectName(u"myLabel3d4"_s);
-    myLabel3d4->setGeometry(at(139, 127, 114, 19));
+    myLabel3d4 = place(new TmyLabel3d(Panel2), u"myLabel3d4", at(139, 127, 114, 19));
     myLabel3d4->setFont(pixelFont(u"Arial"_s, 16, true));
     myLabel3d4->setCaption(MakerWebCaption);
     myLabel3d4->setAStyle3D(TmyLabel3d::Raised3d);
@@ -69,35 +62,26 @@ Tfmbilgi::Tfmbilgi(QWidget *parent) : Dialog(parent, Qt::Dialog | Qt::FramelessW
     myLabel3d4->setShowHint(true);
     myLabel3d4->setAccessibleName(u"Web sitesi: %1"_s.arg(MakerWebCaption));
 
-    Image1 = new Image(Panel2);
-    Image1->setObjectName(u"Image1"_s);
-    Image1->setGeometry(at(160, 12, 181, 103));
+    Image1 = place(new Image(Panel2), u"Image1", at(160, 12, 181, 103));
     Image1->setPicture(loadPicture(MakerLogoPicture));
     Image1->setAccessibleName(u"Zelvan logosu"_s);
 
-    Image2 = new Image(Panel2);
-    Image2->setObjectName(u"Image2"_s);
-    Image2->setGeometry(at(50, 22, 100, 100));
+    Image2 = place(new Image(Panel2), u"Image2", at(50, 22, 100, 100));
     Image2->setPicture(loadPicture(MakerEmblemPicture));
     Image2->setAccessibleName(u"Zelvan amblemi"_s);
 
-    Label1 = new Label(Panel2);
-    Label1->setObjectName(u"Label1"_s);
-    Label1->setGeometry(at(29, 155, 334, 65));
+    Label1 = place(new Label(Panel2), u"Label1", at(29, 155, 334, 65));
     Label1->setAlignment(Label::taCenter);
     Label1->setShowAccelChar(false);
     Label1->setCaption(MakerInfoText);
 
     lbtarih = new Label(Panel2);
-    lbtarih->setObjectName(u"lbtarih"_s);
     lbtarih->setAutoSize(false);
-    lbtarih->setGeometry(at(113, 280, 164, 13));
+    place(lbtarih, u"lbtarih", at(113, 280, 164, 13));
     lbtarih->setAlignment(Label::taCenter);
     lbtarih->setAccessibleName(u"Tarih"_s);
 
-    Button1 = new PushButton(Panel2);
-    Button1->setObjectName(u"Button1"_s);
-    Button1->setGeometry(at(342, 285, 46, 26));
+    Button1 = place(new PushButton(Panel2), u"Button1", at(342, 285, 46, 26));
     Button1->setText(u"&Tamam"_s);
     {
         QPalette pal = Button1->palette();
@@ -105,9 +89,7 @@ Tfmbilgi::Tfmbilgi(QWidget *parent) : Dialog(parent, Qt::Dialog | Qt::FramelessW
         Button1->setPalette(pal);
     }
 
-    Panel1 = new Panel(Panel2);
-    Panel1->setObjectName(u"Panel1"_s);
-    Panel1->setGeometry(at(78, 240, 236, 31));
+    Panel1 = place(new Panel(Panel2), u"Panel1", at(78, 240, 236, 31));
     Panel1->setFont(pixelFont(u"MS Sans Serif"_s, 11, true));
     Panel1->setCaption(u"ZELVAN TOMBALA  Vers. 1.0"_s);
     Panel1->setFocusPolicy(Qt::NoFocus);
@@ -122,7 +104,6 @@ Tfmbilgi::Tfmbilgi(QWidget *parent) : Dialog(parent, Qt::Dialog | Qt::FramelessW
     connect(mnemonic, &QShortcut::activated, Button1, &QAbstractButton::click);
 
     Button1->setFocus();
-    centerOnScreen(this);
 }
 
 void Tfmbilgi::Button1Click()

@@ -13,24 +13,17 @@ using namespace Qt::StringLiterals;
 Tfmcekishizi *fmcekishizi = nullptr;
 
 Tfmcekishizi::Tfmcekishizi(QWidget *parent)
-    : Dialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                         Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
-                         Qt::WindowCloseButtonHint)
+    : Dialog(parent,
+             Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                 Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint,
+             u"fmcekishizi"_s, u"Tombala Çekiş Hızı"_s, QSize(255, 90))
 {
-    setObjectName(u"fmcekishizi"_s);
-    setWindowTitle(u"Tombala Çekiş Hızı"_s);
-    setFont(pixelFont(u"MS Sans Serif"_s, 11));
-    setFixedSize(255, 90);
 
-    edcekhiz = new CalcEdit(this);
-    edcekhiz->setObjectName(u"edcekhiz"_s);
-    edcekhiz->setGeometry(67, 16, 121, 21);
+    edcekhiz = place(new CalcEdit(this), u"edcekhiz", QRect(67, 16, 121, 21));
     edcekhiz->setRange(0, 2000000);
     edcekhiz->setAccessibleName(u"Çekiş hızı, adım sayısı"_s);
 
-    Button1 = new PushButton(this);
-    Button1->setObjectName(u"Button1"_s);
-    Button1->setGeometry(71, 56, 113, 25);
+    Button1 = place(new PushButton(this), u"Button1", QRect(71, 56, 113, 25));
     Button1->setText(u"Kaydet"_s);
 
     connect(Button1, &QPushButton::clicked, this,
@@ -38,7 +31,6 @@ Tfmcekishizi::Tfmcekishizi(QWidget *parent)
 
     setTabOrder(edcekhiz, Button1);
     edcekhiz->setFocus();
-    centerOnScreen(this);
 }
 
 void Tfmcekishizi::Button1Click()

@@ -69,14 +69,6 @@ constexpr QRect cellGeometry(int n)
     return QRect(10 + 87 * column, 108 + (113 * row) / 2, 80, 50);
 }
 
-template <typename Widget>
-Widget *place(Widget *widget, QStringView name, const QRect &geometry)
-{
-    widget->setObjectName(name.toString());
-    widget->setGeometry(geometry);
-    return widget;
-}
-
 QLabel *makeLabel(QWidget *parent, QStringView name, const QRect &geometry, const QString &text,
                   int characterHeight)
 {

@@ -1,10 +1,20 @@
 #include "Dialog.h"
 
+#include "Forms.h"
+
 #include <QKeyEvent>
 #include <QShortcut>
 
-Dialog::Dialog(QWidget *parent, Qt::WindowFlags flags) : QDialog(parent, flags)
+Dialog::Dialog(QWidget *parent, Qt::WindowFlags flags, const QString &name, const QString &title,
+               const QSize &clientSize)
+    : QDialog(parent, flags)
 {
+    setObjectName(name);
+    setWindowTitle(title);
+    setFont(pixelFont(QStringLiteral("MS Sans Serif"), 11));
+    setFixedSize(clientSize);
+    centerOnScreen(this);
+
     auto *closeKey = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_F4), this);
     connect(closeKey, &QShortcut::activated, this, &QWidget::close);
 }

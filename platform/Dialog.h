@@ -1,15 +1,19 @@
 #pragma once
 
 #include <QDialog>
+#include <QSize>
+#include <QString>
 
 // A modal dialog with no cancel button: Escape leaves it open, and Alt+F4
-// closes it also where no window manager takes that key.
+// closes it also where no window manager takes that key. It has the forms'
+// font, a fixed client size, and opens centred on the screen.
 class Dialog : public QDialog
 {
     Q_OBJECT
 
 public:
-    Dialog(QWidget *parent, Qt::WindowFlags flags);
+    Dialog(QWidget *parent, Qt::WindowFlags flags, const QString &name, const QString &title,
+           const QSize &clientSize);
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <QDialog>
 #include <QFont>
 #include <QPointer>
+#include <QRect>
 #include <QString>
 #include <QStringView>
 
@@ -12,6 +12,15 @@ class QWidget;
 // The first object below owner, walking its children depth first in the order
 // they were created, whose objectName matches name without regard to case.
 QObject *findComponent(const QObject *owner, QStringView name);
+
+// Names a component and puts it where the layout says.
+template <typename Widget>
+Widget *place(Widget *widget, QStringView name, const QRect &geometry)
+{
+    widget->setObjectName(name.toString());
+    widget->setGeometry(geometry);
+    return widget;
+}
 
 // A font by the height of its characters in pixels, as the layouts give it.
 QFont pixelFont(const QString &family, int characterHeight, bool bold = false);
