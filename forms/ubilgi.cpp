@@ -1,13 +1,14 @@
 #include "ubilgi.h"
 
 #include "Application.h"
-#include "Forms.h"
+#include "Components.h"
 #include "Image.h"
 #include "Jpeg.h"
 #include "Label.h"
 #include "MakerInfo.h"
 #include "Mylabel.h"
 #include "Panel.h"
+#include "PixelFont.h"
 #include "PushButton.h"
 #include "WebAddress.h"
 

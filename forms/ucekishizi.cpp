@@ -2,8 +2,8 @@
 
 #include "Application.h"
 #include "CalcEdit.h"
+#include "Components.h"
 #include "Exception.h"
-#include "Forms.h"
 #include "PushButton.h"
 #include "SolidProgress.h"
 #include "utombala.h"

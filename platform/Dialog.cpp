@@ -1,6 +1,7 @@
 #include "Dialog.h"
 
-#include "Forms.h"
+#include "PixelFont.h"
+#include "WindowPlacement.h"
 
 #include <QKeyEvent>
 #include <QShortcut>

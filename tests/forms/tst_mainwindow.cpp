@@ -1,7 +1,7 @@
 #include "utombala.h"
 
 #include "BoxAnswerer.h"
-#include "Forms.h"
+#include "Components.h"
 #include "Memo.h"
 #include "Panel.h"
 #include "PushButton.h"
