@@ -84,25 +84,24 @@ Tfmbilgi::Tfmbilgi(QWidget *parent)
 
     Button1 = place(new PushButton(Panel2), u"Button1", at(342, 285, 46, 26));
     Button1->setText(u"&Tamam"_s);
-    {
-        QPalette pal = Button1->palette();
-        pal.setColor(QPalette::ButtonText, toQColor(clBlack));
-        Button1->setPalette(pal);
-    }
+    Button1->setFontColor(clBlack);
 
     Panel1 = place(new Panel(Panel2), u"Panel1", at(78, 240, 236, 31));
     Panel1->setFont(pixelFont(u"MS Sans Serif"_s, 11, true));
     Panel1->setCaption(u"ZELVAN TOMBALA  Vers. 1.0"_s);
     Panel1->setFocusPolicy(Qt::NoFocus);
 
-    // The mnemonic also works as T alone: nothing here takes typed text.
-    auto *mnemonic = new QShortcut(QKeySequence(Qt::Key_T), this);
-
     connect(Button1, &QPushButton::clicked, this,
             Application::handler(this, &Tfmbilgi::Button1Click));
     connect(myLabel3d4, &Label::clicked, this,
             Application::handler(this, &Tfmbilgi::myLabel3d4Click));
-    connect(mnemonic, &QShortcut::activated, Button1, &QAbstractButton::click);
+    // The mnemonic T also works alone, since nothing here takes typed text, and
+    // in either case; the button itself answers Alt+T.
+    for (const QKeyCombination keys :
+         {QKeyCombination(Qt::Key_T), Qt::SHIFT | Qt::Key_T, Qt::ALT | Qt::SHIFT | Qt::Key_T}) {
+        auto *mnemonic = new QShortcut(QKeySequence(keys), this);
+        connect(mnemonic, &QShortcut::activated, Button1, &QAbstractButton::click);
+    }
 
     Button1->setFocus();
 }

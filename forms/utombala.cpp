@@ -12,12 +12,13 @@
 #include "PixelFont.h"
 #include "PushButton.h"
 #include "SolidProgress.h"
-#include "WindowPlacement.h"
 #include "ubilgi.h"
 #include "ucekishizi.h"
+#include "WindowPlacement.h"
 
 #include <QAccessible>
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QLabel>
@@ -26,6 +27,7 @@
 #include <QSessionManager>
 
 #include <array>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -152,11 +154,7 @@ void TForm1::createComponents()
     Button1 = place(new PushButton(client), u"Button1", QRect(661, 15, 212, 56));
     Button1->setText(u"Sayı Çek"_s);
     Button1->setFont(pixelFont(u"Arial"_s, 40));
-    {
-        QPalette pal = Button1->palette();
-        pal.setColor(QPalette::ButtonText, toQColor(clBlue));
-        Button1->setPalette(pal);
-    }
+    Button1->setFontColor(clBlue);
     Button1->setCursor(Qt::PointingHandCursor);
     Button1->setFocusPolicy(Qt::StrongFocus);
 
@@ -301,7 +299,10 @@ void TForm1::FormKeyPress(QChar key)
 
 bool TForm1::closeAllowed()
 {
-    if (m_closeAgreed)
+    // An agreed end of the session covers the close that its quit sends, and
+    // nothing later: after a cancelled logout the next close asks again.
+    const bool agreed = std::exchange(m_closeAgreed, false);
+    if (agreed && Application::isQuitting())
         return true;
     bool canClose = true;
     // A question that fails keeps the window open.
@@ -317,8 +318,11 @@ void TForm1::closeEvent(QCloseEvent *event)
 
 void TForm1::keyPressEvent(QKeyEvent *event)
 {
+    // No key preview: a key that a control passed on (Shift+Enter on the
+    // button, say) is not the window's.
+    QWidget *focus = QApplication::focusWidget();
     const QString text = event->text();
-    if (text.isEmpty()) {
+    if ((focus && focus != this) || text.isEmpty()) {
         QMainWindow::keyPressEvent(event);
         return;
     }
@@ -327,8 +331,6 @@ void TForm1::keyPressEvent(QKeyEvent *event)
 
 bool TForm1::sessionMayEnd(bool interactionAllowed)
 {
-    // Once agreed, the application is told to quit, which closes the window:
-    // that close must not ask again.
     m_closeAgreed = !interactionAllowed || closeAllowed();
     return m_closeAgreed;
 }
@@ -336,6 +338,9 @@ bool TForm1::sessionMayEnd(bool interactionAllowed)
 void TForm1::commitDataRequested(QSessionManager &manager)
 {
 #ifndef QT_NO_SESSIONMANAGER
+    // Neither Qt's X11 nor its Windows session code tells a checkpoint from
+    // the end of the session (on Windows every request is an end), so each
+    // request is taken for the end; the agreement only lasts until the quit.
     const bool interactionAllowed = manager.allowsInteraction();
     if (!sessionMayEnd(interactionAllowed))
         manager.cancel();

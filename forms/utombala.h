@@ -54,7 +54,11 @@ public:
     void ZelvanTombalaHakknda2Click();
     void FormKeyPress(QChar key);
 
-    // A logout or shutdown asks the close question; returns whether it may go on.
+    // The session is about to end (a logout or shutdown; on some platforms
+    // perhaps only a checkpoint): asks the close question when interaction is
+    // allowed, and returns whether the session may go on ending. An agreement
+    // lets the close that the application's quit then sends through unasked;
+    // any other close asks again.
     bool sessionMayEnd(bool interactionAllowed);
 
 protected:
@@ -70,7 +74,7 @@ private:
     void commitDataRequested(QSessionManager &manager);
 
     std::unique_ptr<DrawState> m_drawState;
-    // The session's end was agreed to: the close that follows asks nothing.
+    // The session's end was agreed to: the close that its quit sends asks nothing.
     bool m_closeAgreed = false;
 };
 

@@ -6,14 +6,49 @@
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
+#include <QSessionManager>
 #include <QTranslator>
 
 using namespace Qt::StringLiterals;
 
-Application::Application(int &argc, char **argv) : QApplication(argc, argv)
+namespace {
+
+// What Qt sees of the command line: the program's name alone. QApplication
+// keeps references to both for its whole life.
+int qtArgumentCount = 0;
+char *qtArguments[2] = {nullptr, nullptr};
+
+int &programNameOnly(int argc, char **argv)
+{
+    qtArgumentCount = argc > 0 ? 1 : 0;
+    qtArguments[0] = argc > 0 ? argv[0] : nullptr;
+    return qtArgumentCount;
+}
+
+} // namespace
+
+Application::Application(int &argc, char **argv)
+    : QApplication(programNameOnly(argc, argv), qtArguments)
 {
     setUp();
+#ifndef QT_NO_SESSIONMANAGER
+    const auto neverRestart = [](QSessionManager &manager) {
+        manager.setRestartHint(QSessionManager::RestartNever);
+    };
+    connect(this, &QGuiApplication::commitDataRequest, this, neverRestart);
+    connect(this, &QGuiApplication::saveStateRequest, this, neverRestart);
+#endif
+}
+
+bool Application::event(QEvent *event)
+{
+    if (event->type() != QEvent::Quit)
+        return QApplication::event(event);
+    // Qt answers the quit by closing every window.
+    const QuitScope quitting;
+    return QApplication::event(event);
 }
 
 void Application::setUp()
@@ -76,12 +111,40 @@ static QWidget *boxParent()
     return QApplication::activeWindow();
 }
 
+// When a box closes, the window under it becomes active again, and one that
+// has no control focused gives the focus to its first enabled tab stop, or
+// else keeps it itself. That is decided as the box closes: a control that the
+// asking handler enables afterwards must not take the focus when Qt gets round
+// to the reactivation.
+static void focusAsReactivated(QWidget *window)
+{
+    if (!window || window->focusWidget())
+        return;
+    for (QWidget *w = window->nextInFocusChain(); w && w != window; w = w->nextInFocusChain()) {
+        if (w->window() == window && (w->focusPolicy() & Qt::TabFocus) && w->isEnabled() &&
+            w->isVisibleTo(window)) {
+            w->setFocus(Qt::ActiveWindowFocusReason);
+            return;
+        }
+    }
+    window->setFocus(Qt::ActiveWindowFocusReason);
+}
+
+// Runs the box and gives the window under it back its focus.
+static int execBox(QMessageBox &box)
+{
+    const QPointer<QWidget> under = box.parentWidget() ? box.parentWidget()->window() : nullptr;
+    const int answer = box.exec();
+    focusAsReactivated(under);
+    return answer;
+}
+
 void Application::showErrorBox(const QString &message)
 {
     QMessageBox box(QMessageBox::Critical, title(), errorBoxText(message), QMessageBox::Ok,
                     boxParent());
     box.setWindowModality(Qt::ApplicationModal);
-    box.exec();
+    execBox(box);
 }
 
 bool Application::askYesNo(const QString &question)
@@ -91,7 +154,7 @@ bool Application::askYesNo(const QString &question)
     box.setWindowModality(Qt::ApplicationModal);
     box.setDefaultButton(QMessageBox::No);
     box.setEscapeButton(QMessageBox::No);
-    return box.exec() == QMessageBox::Yes;
+    return execBox(box) == QMessageBox::Yes;
 }
 
 void Application::showCurrentException() noexcept

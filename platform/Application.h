@@ -5,16 +5,40 @@
 #include <QApplication>
 #include <QString>
 
+#include <utility>
+
 class QWidget;
 
 // The application object: sets up fonts, translations and the icon, and
 // guards every event handler so that no exception reaches Qt's own code.
+//
+// The program takes no command line: the arguments are not passed on to Qt,
+// whose options (-reverse, -style, -session ...) would otherwise change the
+// window; the environment variables that Qt reads still work. Nor is it
+// restarted by the session manager: every run starts a fresh game.
 class Application : public QApplication
 {
     Q_OBJECT
 
 public:
     Application(int &argc, char **argv);
+
+    // True while the application handles its quit (at the session's end, or
+    // from quit()): the closes that its windows receive then are part of it.
+    static bool isQuitting() { return s_quitting; }
+
+    // Marks the closes made while it lives as the quit's own.
+    class QuitScope
+    {
+    public:
+        QuitScope() : m_outer(std::exchange(s_quitting, true)) {}
+        ~QuitScope() { s_quitting = m_outer; }
+        QuitScope(const QuitScope &) = delete;
+        QuitScope &operator=(const QuitScope &) = delete;
+
+    private:
+        bool m_outer;
+    };
 
     // Font substitutions, the standard buttons' translations and the icon;
     // for any QApplication, so that tests can share it.
@@ -59,6 +83,11 @@ public:
         return [object, method] { guard([object, method] { (object->*method)(); }); };
     }
 
+protected:
+    bool event(QEvent *event) override;
+
 private:
     static void showCurrentException() noexcept;
+
+    static inline bool s_quitting = false;
 };

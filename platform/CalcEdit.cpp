@@ -17,9 +17,15 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// Whether after is before with one run of characters taken out.
-bool isDeletion(const QString &before, const QString &after)
+// Whether after is before with characters only taken out. With a selection a
+// deletion takes out exactly the selection; typing over it puts a character
+// in its place, even one equal to the selection's last. Without one, any
+// single run may go (Backspace, Delete, a word at a time, an undone insertion).
+bool onlyDeletes(const QString &before, int selectionStart, int selectionLength,
+                 const QString &after)
 {
+    if (selectionStart >= 0 && selectionLength > 0)
+        return after == QString(before).remove(selectionStart, selectionLength);
     if (after.size() >= before.size())
         return false;
     qsizetype prefix = 0;
@@ -89,8 +95,7 @@ CalcEdit::CalcEdit(QWidget *parent) : QLineEdit(parent)
 
 QChar CalcEdit::decimalSeparator() const
 {
-    const QString point = locale().decimalPoint();
-    return point.isEmpty() ? u'.' : point.front();
+    return NumericText::decimalSeparator(locale());
 }
 
 void CalcEdit::setRange(double minimum, double maximum)
@@ -136,7 +141,10 @@ void CalcEdit::checkEdit(const QString &edited)
 {
     if (m_restoring)
         return;
-    if (isDeletion(m_lastText, edited) || NumericText::acceptsTyped(edited, decimalSeparator())) {
+    // Every route into the text ends here: typing, replacing a selection,
+    // pasting, dropping, middle-click pasting, undo and redo, and input methods.
+    if (onlyDeletes(m_lastText, m_lastSelectionStart, m_lastSelectionLength, edited) ||
+        NumericText::acceptsTyped(edited, decimalSeparator())) {
         remember();
         return;
     }

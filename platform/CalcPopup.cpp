@@ -1,5 +1,7 @@
 #include "CalcPopup.h"
 
+#include "NumericText.h"
+
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -10,12 +12,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QChar decimalSeparator()
-{
-    const QString point = QLocale().decimalPoint();
-    return point.isEmpty() ? u'.' : point.front();
-}
-
 // The keys as they stand in the grid, row by row.
 const char16_t *const keyGrid[5][4] = {
     {u"C", u"←", u"±", u"÷"}, {u"7", u"8", u"9", u"×"}, {u"4", u"5", u"6", u"−"},
@@ -23,6 +19,12 @@ const char16_t *const keyGrid[5][4] = {
 };
 
 } // namespace
+
+QChar CalcPopup::decimalSeparator() const
+{
+    // The field's own: a popup window does not inherit its parent's locale.
+    return NumericText::decimalSeparator(parentWidget() ? parentWidget()->locale() : QLocale());
+}
 
 CalcPopup::CalcPopup(QWidget *parent) : QFrame(parent, Qt::Popup)
 {

@@ -32,6 +32,7 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
+    QChar decimalSeparator() const;
     void press(const QString &key);
     void finish();
     void refresh();

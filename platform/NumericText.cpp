@@ -88,6 +88,12 @@ Shape shapeOf(QStringView text, QChar decimalSeparator)
 
 namespace NumericText {
 
+QChar decimalSeparator(const QLocale &locale)
+{
+    const QString point = locale.decimalPoint();
+    return point.isEmpty() ? u'.' : point.front();
+}
+
 bool acceptsTyped(QStringView text, QChar decimalSeparator)
 {
     if (text.isEmpty())

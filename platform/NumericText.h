@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QChar>
+#include <QLocale>
 #include <QString>
 #include <QStringView>
 
@@ -9,6 +10,9 @@
 // The text rules of the numeric field, apart from any widget: what may be
 // typed, what a text means, and how a value is written back.
 namespace NumericText {
+
+// The decimal separator of locale, as the field and its calculator both use it.
+QChar decimalSeparator(const QLocale &locale);
 
 // Whether text may stand in the field while the user types: a number, or a
 // start on the way to one ("125E", "125E-", "-"), with no digit after the

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "TColor.h"
+
 #include <QPushButton>
 
 // A push button that Enter presses while it has the focus, like Space, and
@@ -10,6 +12,10 @@ class PushButton : public QPushButton
 
 public:
     explicit PushButton(QWidget *parent = nullptr);
+
+    // The caption's colour while the button is enabled; disabled, it is
+    // greyed as the desktop greys any disabled button.
+    void setFontColor(TColor color);
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;

@@ -1,5 +1,6 @@
 #include "utombala.h"
 
+#include "Application.h"
 #include "BoxAnswerer.h"
 #include "Components.h"
 #include "Memo.h"
@@ -56,7 +57,10 @@ public:
     }
 
     // Through the window system, to whatever has the focus.
-    void key(Qt::Key key) { QTest::keyClick(form.windowHandle(), key); }
+    void key(Qt::Key key, Qt::KeyboardModifiers modifiers = {})
+    {
+        QTest::keyClick(form.windowHandle(), key, modifiers);
+    }
     void click() { QTest::mouseClick(form.Button1, Qt::LeftButton); }
     void draw(int times)
     {
@@ -101,6 +105,19 @@ void checkBoard(const TForm1 &form, const QList<int> &drawn)
              drawn.isEmpty() ? QString() : QString::number(drawn.last()));
     QCOMPARE(form.Panel1->caption(), QString::number(state.remainingCount));
     QCOMPARE(state.remainingCount, 90 - int(drawn.size()));
+}
+
+// Whether the button's caption shows anywhere in pure blue.
+bool captionIsBlue(QWidget *button)
+{
+    const QImage shot = button->grab().toImage();
+    for (int y = 0; y < shot.height(); ++y) {
+        for (int x = 0; x < shot.width(); ++x) {
+            if (shot.pixelColor(x, y) == QColor(0, 0, 255))
+                return true;
+        }
+    }
+    return false;
 }
 
 QList<int> drawnSoFar(QList<int> &log, const TForm1 &form)
@@ -323,6 +340,7 @@ void TestMainWindow::startState()
     checkBoard(form, {});
     QCOMPARE(QApplication::focusWidget(), form.Button1);
     QVERIFY(form.Button1->isEnabled());
+    QVERIFY(captionIsBlue(form.Button1));
     QCOMPARE(form.drawState().delaySteps, form.progressbar1->maximum());
     QCOMPARE(Form1, &form);
 
@@ -403,6 +421,8 @@ void TestMainWindow::refusedDraw()
 
     checkBoard(form, drawn);
     QVERIFY(!form.Button1->isEnabled());
+    // Disabled, the caption is greyed like any disabled button's, not blue.
+    QVERIFY(!captionIsBlue(form.Button1));
     QCOMPARE(form.progressbar1->position(), form.progressbar1->maximum());
     QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
 
@@ -439,32 +459,55 @@ void TestMainWindow::keys_data()
 {
     QTest::addColumn<QString>("focusBefore"); // "Button1", "Memo1" or "" for the window
     QTest::addColumn<Qt::Key>("key");
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
     QTest::addColumn<int>("draws");
     QTest::addColumn<QString>("focusAfter");
+    QTest::addColumn<QString>("typed"); // the key's text, when not the usual one
+    const Qt::KeyboardModifiers none;
 
     QTest::newRow("Enter on the focused button draws")
-        << u"Button1"_s << Qt::Key_Return << 1 << QString();
+        << u"Button1"_s << Qt::Key_Return << none << 1 << QString() << QString();
     QTest::newRow("Space on the focused button draws")
-        << u"Button1"_s << Qt::Key_Space << 1 << QString();
-    QTest::newRow("Enter on the window draws") << QString() << Qt::Key_Return << 1 << QString();
+        << u"Button1"_s << Qt::Key_Space << none << 1 << QString() << QString();
+    QTest::newRow("Enter on the window draws")
+        << QString() << Qt::Key_Return << none << 1 << QString() << QString();
     QTest::newRow("keypad Enter on the window draws")
-        << QString() << Qt::Key_Enter << 1 << QString();
+        << QString() << Qt::Key_Enter << none << 1 << QString() << QString();
     QTest::newRow("another key on the window does nothing")
-        << QString() << Qt::Key_A << 0 << QString();
+        << QString() << Qt::Key_A << none << 0 << QString() << QString();
     QTest::newRow("Tab from the window goes to the button")
-        << QString() << Qt::Key_Tab << 0 << u"Button1"_s;
+        << QString() << Qt::Key_Tab << none << 0 << u"Button1"_s << QString();
     QTest::newRow("Enter in the list draws nothing")
-        << u"Memo1"_s << Qt::Key_Return << 0 << u"Memo1"_s;
+        << u"Memo1"_s << Qt::Key_Return << none << 0 << u"Memo1"_s << QString();
     QTest::newRow("Tab from the list goes to the button")
-        << u"Memo1"_s << Qt::Key_Tab << 0 << u"Button1"_s;
+        << u"Memo1"_s << Qt::Key_Tab << none << 0 << u"Button1"_s << QString();
+
+    // Keys the focused control passes on are not typed at the window.
+    QTest::newRow("Shift+Enter on the focused button draws nothing")
+        << u"Button1"_s << Qt::Key_Return << Qt::KeyboardModifiers(Qt::ShiftModifier) << 0
+        << u"Button1"_s << QString();
+    QTest::newRow("Ctrl+Enter on the focused button draws nothing")
+        << u"Button1"_s << Qt::Key_Return << Qt::KeyboardModifiers(Qt::ControlModifier) << 0
+        << u"Button1"_s << QString();
+    QTest::newRow("Ctrl+M in the list draws nothing")
+        << u"Memo1"_s << Qt::Key_M << Qt::KeyboardModifiers(Qt::ControlModifier) << 0 << u"Memo1"_s
+        << u"\r"_s;
+    QTest::newRow("Shift+Enter in the list draws nothing")
+        << u"Memo1"_s << Qt::Key_Return << Qt::KeyboardModifiers(Qt::ShiftModifier) << 0
+        << u"Memo1"_s << QString();
+    QTest::newRow("keypad Enter on the focused button draws")
+        << u"Button1"_s << Qt::Key_Enter << Qt::KeyboardModifiers(Qt::KeypadModifier) << 1
+        << QString() << QString();
 }
 
 void TestMainWindow::keys()
 {
     QFETCH(QString, focusBefore);
     QFETCH(Qt::Key, key);
+    QFETCH(Qt::KeyboardModifiers, modifiers);
     QFETCH(int, draws);
     QFETCH(QString, focusAfter);
+    QFETCH(QString, typed);
 
     Board board;
     TForm1 &form = board.form;
@@ -481,7 +524,12 @@ void TestMainWindow::keys()
     }
     const QString memoText = form.Memo1->toPlainText();
 
-    board.key(key);
+    if (typed.isEmpty()) {
+        board.key(key, modifiers);
+    } else {
+        QTest::sendKeyEvent(QTest::Press, form.windowHandle(), key, typed, modifiers);
+        QTest::sendKeyEvent(QTest::Release, form.windowHandle(), key, typed, modifiers);
+    }
 
     QCOMPARE(board.drawsDone(), before + draws);
     QWidget *focus = QApplication::focusWidget();
@@ -531,6 +579,7 @@ void TestMainWindow::newGame_data()
     QTest::newRow("Yes before any draw") << 0 << QMessageBox::Yes;
     QTest::newRow("Yes in the middle of a game") << 17 << QMessageBox::Yes;
     QTest::newRow("Yes after a refused draw") << 91 << QMessageBox::Yes;
+    QTest::newRow("No after a refused draw") << 91 << QMessageBox::No;
 }
 
 void TestMainWindow::newGame()
@@ -559,6 +608,11 @@ void TestMainWindow::newGame()
     QCOMPARE(box.text, u"Yeni Oyuna Geçilecek, Onaylıyormusunuz"_s);
     QCOMPARE(box.icon, QMessageBox::Question);
     QCOMPARE(box.defaultButton, QMessageBox::No);
+
+    // The window became active again as the question closed: the button takes
+    // the focus only if it could take it then. (Offscreen windows are not
+    // reactivated; the window's focus child is what reactivation restores.)
+    QCOMPARE(form.focusWidget(), wasEnabled ? static_cast<QWidget *>(form.Button1) : &form);
 
     // The speed and the bar stay as they were either way.
     QCOMPARE(form.drawState().delaySteps, 7);
@@ -592,10 +646,22 @@ void TestMainWindow::sessionEnd_data()
     QTest::addColumn<bool>("interaction");
     QTest::addColumn<QMessageBox::StandardButton>("answer");
     QTest::addColumn<bool>("mayEnd");
-    QTest::addColumn<int>("questions");
-    QTest::newRow("no interaction allowed: no question") << false << QMessageBox::No << true << 0;
-    QTest::newRow("Yes lets the session end") << true << QMessageBox::Yes << true << 1;
-    QTest::newRow("No refuses it") << true << QMessageBox::No << false << 1;
+    QTest::addColumn<bool>("quitFollows"); // or the user closes the window later
+    QTest::addColumn<int>("questions");    // in all, the request's and the close's
+    QTest::addColumn<bool>("closes");
+
+    QTest::newRow("no interaction allowed: no question, its quit closes")
+        << false << QMessageBox::No << true << true << 0 << true;
+    QTest::newRow("Yes: its quit closes without a second question")
+        << true << QMessageBox::Yes << true << true << 1 << true;
+    QTest::newRow("No refuses it; the next close asks again")
+        << true << QMessageBox::No << false << false << 2 << false;
+    QTest::newRow("agreed, then cancelled: the next close asks")
+        << true << QMessageBox::Yes << true << false << 2 << false;
+    QTest::newRow("a checkpoint: nothing asked, the next close asks")
+        << false << QMessageBox::No << true << false << 1 << false;
+    QTest::newRow("a checkpoint answered Yes: the next close asks")
+        << true << QMessageBox::Yes << true << false << 2 << false;
 }
 
 void TestMainWindow::sessionEnd()
@@ -603,22 +669,32 @@ void TestMainWindow::sessionEnd()
     QFETCH(bool, interaction);
     QFETCH(QMessageBox::StandardButton, answer);
     QFETCH(bool, mayEnd);
+    QFETCH(bool, quitFollows);
     QFETCH(int, questions);
+    QFETCH(bool, closes);
 
     Board board;
+    board.draw(3);
+    const DrawState before = board.form.drawState();
     BoxAnswerer answerer(answer);
     QCOMPARE(board.form.sessionMayEnd(interaction), mayEnd);
-    QCOMPARE(answerer.boxes().size(), questions);
-    if (questions)
-        QCOMPARE(answerer.boxes().first().text,
-                 u"Programı Kapatırsanız Oyun Sıfırlanacak, Onaylıyormusunuz"_s);
     QVERIFY(board.form.isVisible());
 
-    // The session then quits the application, which closes the window: once
-    // agreed, that close asks nothing more; refused, the next close asks again.
+    // Whatever the user answers at a later close, it is No: the game stays.
     answerer.setAnswer(QMessageBox::No);
-    QCOMPARE(board.form.close(), mayEnd);
-    QCOMPARE(answerer.boxes().size(), questions + (mayEnd ? 0 : 1));
+    if (quitFollows) {
+        // The session manager then quits the application, which closes its
+        // windows. (A real quit would also end every later event loop here.)
+        const Application::QuitScope quitting;
+        board.form.close();
+    } else {
+        board.form.close();
+    }
+    QCOMPARE(answerer.boxes().size(), questions);
+    for (const BoxAnswerer::Box &box : answerer.boxes())
+        QCOMPARE(box.text, u"Programı Kapatırsanız Oyun Sıfırlanacak, Onaylıyormusunuz"_s);
+    QCOMPARE(board.form.isVisible(), !closes);
+    QCOMPARE(board.form.drawState().drawnTable, before.drawnTable);
 }
 
 QTEST_MAIN(TestMainWindow)
