@@ -195,6 +195,14 @@ void TestAboutDialog::closingKeys_data()
     QTest::newRow("Space") << Qt::Key_Space << Qt::KeyboardModifiers() << true;
     QTest::newRow("T alone") << Qt::Key_T << Qt::KeyboardModifiers() << true;
     QTest::newRow("Alt+T") << Qt::Key_T << Qt::KeyboardModifiers(Qt::AltModifier) << true;
+    QTest::newRow("capital T") << Qt::Key_T << Qt::KeyboardModifiers(Qt::ShiftModifier) << true;
+    QTest::newRow("Alt+Shift+T") << Qt::Key_T
+                                 << Qt::KeyboardModifiers(Qt::AltModifier | Qt::ShiftModifier)
+                                 << true;
+    QTest::newRow("keypad Enter") << Qt::Key_Enter << Qt::KeyboardModifiers(Qt::KeypadModifier)
+                                  << true;
+    QTest::newRow("Ctrl+T does nothing")
+        << Qt::Key_T << Qt::KeyboardModifiers(Qt::ControlModifier) << false;
     QTest::newRow("Alt+F4") << Qt::Key_F4 << Qt::KeyboardModifiers(Qt::AltModifier) << true;
     QTest::newRow("another letter does nothing") << Qt::Key_X << Qt::KeyboardModifiers() << false;
 }

@@ -46,7 +46,10 @@ void pressKaydet(Tfmcekishizi *dialog, const QString &how)
     }
     QTest::keyClick(dialog->edcekhiz, Qt::Key_Tab);
     QCOMPARE(QApplication::focusWidget(), dialog->Button1);
-    QTest::keyClick(dialog->Button1, how == u"tab-space" ? Qt::Key_Space : Qt::Key_Return);
+    if (how == u"tab-keypad-enter")
+        QTest::keyClick(dialog->Button1, Qt::Key_Enter, Qt::KeypadModifier);
+    else
+        QTest::keyClick(dialog->Button1, how == u"tab-space" ? Qt::Key_Space : Qt::Key_Return);
 }
 
 class Main
@@ -138,6 +141,8 @@ void TestSpeedDialog::stores_data()
     tabbed.addKeyClicks(u"777"_s);
     QTest::newRow("Tab then Enter on Kaydet") << tabbed << u"tab-enter"_s << 777 << u"777"_s;
     QTest::newRow("Tab then Space on Kaydet") << tabbed << u"tab-space"_s << 777 << u"777"_s;
+    QTest::newRow("Tab then keypad Enter on Kaydet")
+        << tabbed << u"tab-keypad-enter"_s << 777 << u"777"_s;
 }
 
 void TestSpeedDialog::stores()

@@ -4,6 +4,9 @@
 
 #include <QClipboard>
 #include <QDialog>
+#include <QInputMethodEvent>
+#include <QMetaEnum>
+#include <QMimeData>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -58,6 +61,8 @@ private Q_SLOTS:
     void typing();
     void paste_data();
     void paste();
+    void edits_data();
+    void edits();
     void focusShowsAndEdits();
     void escapeRestores();
     void enterDoesNothing();
@@ -165,6 +170,107 @@ void TestCalcEdit::paste()
     QCOMPARE(beeps.size(), refused);
     fixture.leave();
     QCOMPARE(fixture.field->text(), text);
+}
+
+void TestCalcEdit::edits_data()
+{
+    // Each step: "select FROM LENGTH", "cursor AT", "type TEXT", "key NAME",
+    // "undo", "redo", "drop TEXT AT" (from another program) or
+    // "commit TEXT" (an input method).
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("typedBefore");
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<QString>("after");
+    QTest::addColumn<int>("refused");
+
+    QTest::newRow("typing its last character over a selection: minus")
+        << u"en_US"_s << u"1E-5"_s << QStringList{u"select 0 3"_s, u"type -"_s} << u"1E-5"_s << 1;
+    QTest::newRow("typing its last character over a selection: E")
+        << u"en_US"_s << u"1E5"_s << QStringList{u"select 0 2"_s, u"type E"_s} << u"1E5"_s << 1;
+    QTest::newRow("typing its last character over a selection: the separator")
+        << u"tr_TR"_s << u"1,E5"_s << QStringList{u"select 1 2"_s, u"type ,"_s} << u"1,E5"_s << 1;
+    QTest::newRow("typing a digit over a selection")
+        << u"en_US"_s << u"1E5"_s << QStringList{u"select 2 1"_s, u"type 7"_s} << u"1E7"_s << 0;
+    QTest::newRow("deleting a selection is never refused")
+        << u"en_US"_s << u"1E5"_s << QStringList{u"select 0 1"_s, u"key Delete"_s} << u"E5"_s << 0;
+    QTest::newRow("dropping digits at the end")
+        << u"tr_TR"_s << u"12"_s << QStringList{u"drop 34 2"_s} << u"1234"_s << 0;
+    QTest::newRow("dropping a minus at the start")
+        << u"tr_TR"_s << u"12"_s << QStringList{u"drop - 0"_s} << u"12"_s << 1;
+    QTest::newRow("dropping a fraction")
+        << u"tr_TR"_s << u"12"_s << QStringList{u"drop ,5 2"_s} << u"12"_s << 1;
+    QTest::newRow("undo brings deleted digits back")
+        << u"tr_TR"_s << u"125"_s << QStringList{u"key Backspace"_s, u"undo"_s} << u"125"_s << 0;
+    QTest::newRow("redo types again")
+        << u"tr_TR"_s << u"12"_s << QStringList{u"type 3"_s, u"undo"_s, u"redo"_s} << u"123"_s << 0;
+    QTest::newRow("undo to a text that is no number")
+        << u"en_US"_s << u"1E5"_s
+        << QStringList{u"cursor 1"_s, u"key Backspace"_s, u"key End"_s, u"key Backspace"_s,
+                       u"undo"_s}
+        << u"E"_s << 1;
+    QTest::newRow("an input method commits a digit")
+        << u"tr_TR"_s << u"12"_s << QStringList{u"commit 3"_s} << u"123"_s << 0;
+    QTest::newRow("an input method commits a minus at the start")
+        << u"tr_TR"_s << u"12"_s << QStringList{u"cursor 0"_s, u"commit -"_s} << u"12"_s << 1;
+    QTest::newRow("an input method commits its last character over a selection")
+        << u"en_US"_s << u"1E-5"_s << QStringList{u"select 0 3"_s, u"commit -"_s} << u"1E-5"_s << 1;
+}
+
+void TestCalcEdit::edits()
+{
+    QFETCH(QString, locale);
+    QFETCH(QString, typedBefore);
+    QFETCH(QStringList, steps);
+    QFETCH(QString, after);
+    QFETCH(int, refused);
+
+    QLocale::setDefault(QLocale(locale));
+    Fixture fixture;
+    CalcEdit *field = fixture.field;
+    QTest::keyClicks(field, typedBefore);
+    QCOMPARE(field->text(), typedBefore);
+    QSignalSpy beeps(field, &CalcEdit::editRefused);
+
+    for (const QString &step : steps) {
+        const QStringList words = step.split(u' ');
+        const QString &verb = words[0];
+        if (verb == u"select") {
+            field->setSelection(words[1].toInt(), words[2].toInt());
+        } else if (verb == u"cursor") {
+            field->setCursorPosition(words[1].toInt());
+        } else if (verb == u"type") {
+            QTest::keyClicks(field, words[1]);
+        } else if (verb == u"key") {
+            const QMetaEnum keys = QMetaEnum::fromType<Qt::Key>();
+            const int key = keys.keyToValue(("Key_" + words[1].toLatin1()).constData());
+            QVERIFY(key != -1);
+            QTest::keyClick(field, Qt::Key(key));
+        } else if (verb == u"undo") {
+            QTest::keySequence(field, QKeySequence::Undo);
+        } else if (verb == u"redo") {
+            QTest::keySequence(field, QKeySequence::Redo);
+        } else if (verb == u"drop") {
+            // Dropped where the cursor stands before that character.
+            field->setCursorPosition(words[2].toInt());
+            const QPoint point = field->inputMethodQuery(Qt::ImCursorRectangle).toRect().center();
+            QMimeData data;
+            data.setText(words[1]);
+            QDragEnterEvent enter(point, Qt::CopyAction, &data, Qt::LeftButton, {});
+            QCoreApplication::sendEvent(field, &enter);
+            QDragMoveEvent move(point, Qt::CopyAction, &data, Qt::LeftButton, {});
+            QCoreApplication::sendEvent(field, &move);
+            QDropEvent drop(point, Qt::CopyAction, &data, Qt::LeftButton, {});
+            QCoreApplication::sendEvent(field, &drop);
+        } else if (verb == u"commit") {
+            QInputMethodEvent commit;
+            commit.setCommitString(words[1]);
+            QCoreApplication::sendEvent(field, &commit);
+        } else {
+            QFAIL(qPrintable(u"unknown step "_s + step));
+        }
+    }
+    QCOMPARE(field->text(), after);
+    QCOMPARE(beeps.size(), refused);
 }
 
 void TestCalcEdit::focusShowsAndEdits()
