@@ -139,6 +139,7 @@ void TmyLabel3d::DoMouseOut()
 
 void TmyLabel3d::mouseMoveEvent(QMouseEvent *event)
 {
+    Q_EMIT mouseMoved(event->modifiers(), event->position().toPoint());
     if (QWidget::mouseGrabber() != this)
         grabMouse();
     if (QWidget::mouseGrabber() != this)

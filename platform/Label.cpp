@@ -210,11 +210,22 @@ void Label::paintEvent(QPaintEvent *)
 void Label::mousePressEvent(QMouseEvent *event)
 {
     cancelHint();
+    Q_EMIT mouseDown(event->button(), event->modifiers(), event->position().toPoint());
     QWidget::mousePressEvent(event);
+}
+
+void Label::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    cancelHint();
+    Q_EMIT mouseDown(event->button(), event->modifiers(), event->position().toPoint());
+    if (event->button() == Qt::LeftButton)
+        Q_EMIT doubleClicked();
+    event->accept();
 }
 
 void Label::mouseReleaseEvent(QMouseEvent *event)
 {
+    Q_EMIT mouseUp(event->button(), event->modifiers(), event->position().toPoint());
     if (event->button() != Qt::LeftButton) {
         QWidget::mouseReleaseEvent(event);
         return;
@@ -227,14 +238,22 @@ void Label::mouseReleaseEvent(QMouseEvent *event)
 
 void Label::mouseMoveEvent(QMouseEvent *event)
 {
+    Q_EMIT mouseMoved(event->modifiers(), event->position().toPoint());
     if (rect().contains(event->position().toPoint()))
         restartHint();
     QWidget::mouseMoveEvent(event);
 }
 
+void Label::enterEvent(QEnterEvent *event)
+{
+    Q_EMIT mouseEntered();
+    QWidget::enterEvent(event);
+}
+
 void Label::leaveEvent(QEvent *event)
 {
     cancelHint();
+    Q_EMIT mouseLeft();
     QWidget::leaveEvent(event);
 }
 

@@ -7,7 +7,9 @@
 
 // A text label: caption, colour, alignment, accelerator characters,
 // transparency, automatic sizing to its caption with the left and top edges
-// staying put, a hint, and a click when the left button is released inside.
+// staying put, a hint, and the mouse's events: a click when the left button
+// is released inside, a double click, buttons going down and up, moves, and
+// the pointer coming in and going out.
 class Label : public QWidget
 {
     Q_OBJECT
@@ -20,6 +22,8 @@ class Label : public QWidget
     Q_PROPERTY(bool ShowAccelChar READ showAccelChar WRITE setShowAccelChar)
     Q_PROPERTY(TAlignment Alignment READ alignment WRITE setAlignment)
     Q_PROPERTY(TTextLayout Layout READ textLayout WRITE setTextLayout)
+    Q_PROPERTY(QString Hint READ hint WRITE setHint)
+    Q_PROPERTY(bool ShowHint READ showHint WRITE setShowHint)
 
 public:
     enum TAlignment : quint8 { taLeftJustify, taRightJustify, taCenter };
@@ -73,12 +77,26 @@ public:
 Q_SIGNALS:
     // Emitted when the left button is released inside the label.
     void clicked();
+    // Emitted on the second press of a double click with the left button.
+    void doubleClicked();
+    // Emitted as a button goes down over the label (both presses of a double
+    // click) and as it comes up again, wherever the pointer then is;
+    // position in the label's coordinates.
+    void mouseDown(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, const QPoint &position);
+    void mouseUp(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, const QPoint &position);
+    // Emitted for each move of the pointer over the label, or while it holds the mouse.
+    void mouseMoved(Qt::KeyboardModifiers modifiers, const QPoint &position);
+    // Emitted when the pointer comes over the label, and when it goes away.
+    void mouseEntered();
+    void mouseLeft();
 
 protected:
     void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
+    void enterEvent(QEnterEvent *event) override;
     void leaveEvent(QEvent *event) override;
     void changeEvent(QEvent *event) override;
 

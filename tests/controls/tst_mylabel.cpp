@@ -101,6 +101,9 @@ private Q_SLOTS:
     void storage();
     void mouseOut_data();
     void mouseOut();
+    void mouseEvents_data();
+    void mouseEvents();
+    void hintProperties();
     void autoSizeKeepsLeftTop();
 };
 
@@ -388,34 +391,32 @@ void TestMyLabel::mouseOut_data()
 {
     QTest::addColumn<QList<QPoint>>("moves");
     QTest::addColumn<bool>("clickFirst");
-    QTest::addColumn<bool>("handler");
     QTest::addColumn<int>("fired");
     QTest::addColumn<bool>("grabbedAfter");
 
     // The label is 50 x 20 in the window, at 10, 10; moves are in its coordinates.
     QTest::newRow("right across: the edge column is inside")
-        << QList<QPoint>{{5, 5}, {49, 5}, {50, 5}} << false << true << 0 << true;
+        << QList<QPoint>{{5, 5}, {49, 5}, {50, 5}} << false << 0 << true;
     QTest::newRow("right across and beyond: once")
-        << QList<QPoint>{{5, 5}, {50, 5}, {51, 5}, {60, 5}} << false << true << 1 << false;
+        << QList<QPoint>{{5, 5}, {50, 5}, {51, 5}, {60, 5}} << false << 1 << false;
     QTest::newRow("back in and out again")
-        << QList<QPoint>{{5, 5}, {55, 5}, {5, 5}, {55, 5}} << false << true << 2 << false;
+        << QList<QPoint>{{5, 5}, {55, 5}, {5, 5}, {55, 5}} << false << 2 << false;
     QTest::newRow("out to the left")
-        << QList<QPoint>{{5, 5}, {0, 5}, {-1, 5}} << false << true << 1 << false;
+        << QList<QPoint>{{5, 5}, {0, 5}, {-1, 5}} << false << 1 << false;
     QTest::newRow("out at the top")
-        << QList<QPoint>{{5, 5}, {5, 0}, {5, -1}} << false << true << 1 << false;
+        << QList<QPoint>{{5, 5}, {5, 0}, {5, -1}} << false << 1 << false;
     QTest::newRow("the row below is inside, then out")
-        << QList<QPoint>{{5, 5}, {5, 20}, {5, 21}} << false << true << 1 << false;
-    QTest::newRow("no handler: leaving only releases")
-        << QList<QPoint>{{5, 5}, {60, 5}} << false << false << 0 << false;
+        << QList<QPoint>{{5, 5}, {5, 20}, {5, 21}} << false << 1 << false;
+    QTest::newRow("straight out in one move: once, and the mouse is let go")
+        << QList<QPoint>{{5, 5}, {60, 5}} << false << 1 << false;
     QTest::newRow("after a click, leaving fires nothing")
-        << QList<QPoint>{{60, 5}} << true << true << 0 << false;
+        << QList<QPoint>{{60, 5}} << true << 0 << false;
 }
 
 void TestMyLabel::mouseOut()
 {
     QFETCH(QList<QPoint>, moves);
     QFETCH(bool, clickFirst);
-    QFETCH(bool, handler);
     QFETCH(int, fired);
     QFETCH(bool, grabbedAfter);
 
@@ -429,12 +430,10 @@ void TestMyLabel::mouseOut()
 
     int outs = 0;
     QObject *sender = nullptr;
-    if (handler) {
-        connect(label, &TmyLabel3d::OnMouseOut, label, [&](QObject *from) {
-            ++outs;
-            sender = from;
-        });
-    }
+    connect(label, &TmyLabel3d::OnMouseOut, label, [&](QObject *from) {
+        ++outs;
+        sender = from;
+    });
     QSignalSpy clicks(label, &Label::clicked);
     if (clickFirst) {
         QTest::mouseMove(window.windowHandle(), label->mapTo(&window, QPoint(5, 5)));
@@ -451,6 +450,86 @@ void TestMyLabel::mouseOut()
     if (fired)
         QCOMPARE(sender, label);
     QCOMPARE(QWidget::mouseGrabber() == label, grabbedAfter);
+}
+
+void TestMyLabel::mouseEvents_data()
+{
+    QTest::addColumn<QByteArray>("signal");
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QVariantList>("arguments"); // of the one emission expected
+
+    const QPoint at(5, 6);
+    QTest::newRow("a double click")
+        << QByteArray(SIGNAL(doubleClicked())) << u"double"_s << QVariantList{};
+    QTest::newRow("the left button goes down")
+        << QByteArray(SIGNAL(mouseDown(Qt::MouseButton, Qt::KeyboardModifiers, QPoint)))
+        << u"press"_s
+        << QVariantList{QVariant::fromValue(Qt::LeftButton),
+                        QVariant::fromValue(Qt::KeyboardModifiers(Qt::ShiftModifier)), at};
+    QTest::newRow("the right button comes up")
+        << QByteArray(SIGNAL(mouseUp(Qt::MouseButton, Qt::KeyboardModifiers, QPoint))) << u"right"_s
+        << QVariantList{QVariant::fromValue(Qt::RightButton),
+                        QVariant::fromValue(Qt::KeyboardModifiers(Qt::ShiftModifier)), at};
+    QTest::newRow("the pointer moves over it")
+        << QByteArray(SIGNAL(mouseMoved(Qt::KeyboardModifiers, QPoint))) << u"move"_s
+        << QVariantList{QVariant::fromValue(Qt::KeyboardModifiers()), at};
+    QTest::newRow("the pointer comes in")
+        << QByteArray(SIGNAL(mouseEntered())) << u"enter"_s << QVariantList{};
+    QTest::newRow("the pointer goes away")
+        << QByteArray(SIGNAL(mouseLeft())) << u"leave"_s << QVariantList{};
+}
+
+void TestMyLabel::mouseEvents()
+{
+    QFETCH(QByteArray, signal);
+    QFETCH(QString, action);
+    QFETCH(QVariantList, arguments);
+
+    QWidget window;
+    window.resize(200, 100);
+    auto *label = new TmyLabel3d(&window);
+    label->setAutoSize(false);
+    label->setGeometry(10, 10, 50, 20);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QWindow *handle = window.windowHandle();
+    const QPoint at = label->mapTo(&window, QPoint(5, 6));
+    // Start with the pointer away from the label.
+    QTest::mouseMove(handle, QPoint(150, 80));
+
+    QSignalSpy spy(label, signal.constData());
+    QVERIFY(spy.isValid());
+    if (action == u"double") {
+        QTest::mouseDClick(handle, Qt::LeftButton, {}, at);
+    } else if (action == u"press") {
+        QTest::mousePress(handle, Qt::LeftButton, Qt::ShiftModifier, at);
+        QTest::mouseRelease(handle, Qt::LeftButton, Qt::ShiftModifier, at);
+    } else if (action == u"right") {
+        QTest::mouseClick(handle, Qt::RightButton, Qt::ShiftModifier, at);
+    } else if (action == u"move") {
+        QTest::mouseMove(handle, at);
+    } else if (action == u"enter") {
+        QTest::mouseMove(handle, at);
+    } else {
+        // The label holds the mouse until the pointer is out; the pointer
+        // goes on moving there.
+        QTest::mouseMove(handle, at);
+        QTest::mouseMove(handle, QPoint(150, 80));
+        QTest::mouseMove(handle, QPoint(160, 85));
+    }
+    QCOMPARE(spy.size(), 1);
+    if (!arguments.isEmpty())
+        QCOMPARE(spy.first(), arguments);
+}
+
+void TestMyLabel::hintProperties()
+{
+    TmyLabel3d label;
+    QVERIFY(label.setProperty("Hint", u"www.zelvan.example"_s));
+    QVERIFY(label.setProperty("ShowHint", true));
+    QCOMPARE(label.hint(), u"www.zelvan.example"_s);
+    QVERIFY(label.showHint());
+    QCOMPARE(label.property("Hint").toString(), label.hint());
 }
 
 void TestMyLabel::autoSizeKeepsLeftTop()
