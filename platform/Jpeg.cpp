@@ -42,7 +42,8 @@ void limitScans(j_common_ptr info)
 // Everything between setjmp and a jump is plain data, so that the jump skips
 // no destructor. Returns false with the message in manager on failure.
 bool decodeInto(const unsigned char *bytes, unsigned long size, QImage &image,
-                ErrorManager &manager, jpeg_decompress_struct &info, jpeg_progress_mgr &progress)
+                ErrorManager &manager, jpeg_decompress_struct &info, jpeg_progress_mgr &progress,
+                JpegFormat &format)
 {
     if (setjmp(manager.escape)) {
         jpeg_destroy_decompress(&info);
@@ -52,6 +53,12 @@ bool decodeInto(const unsigned char *bytes, unsigned long size, QImage &image,
     info.progress = &progress;
     jpeg_mem_src(&info, bytes, size);
     jpeg_read_header(&info, TRUE);
+    format.width = int(info.image_width);
+    format.height = int(info.image_height);
+    format.components = info.num_components;
+    format.precision = info.data_precision;
+    format.jfif = info.saw_JFIF_marker;
+    format.baseline = !info.progressive_mode && !info.arith_code;
     if (info.image_width > unsigned(maxJpegSide) || info.image_height > unsigned(maxJpegSide)) {
         std::snprintf(manager.message, sizeof manager.message, "picture of %ux%u is too large",
                       info.image_width, info.image_height);
@@ -87,7 +94,7 @@ bool decodeInto(const unsigned char *bytes, unsigned long size, QImage &image,
 
 } // namespace
 
-QImage decodeJpeg(const QByteArray &data, QString *error)
+QImage decodeJpeg(const QByteArray &data, QString *error, JpegFormat *format)
 {
     if (data.isEmpty()) {
         if (error)
@@ -103,9 +110,12 @@ QImage decodeJpeg(const QByteArray &data, QString *error)
     manager.base.output_message = noOutput;
 
     QImage image;
+    JpegFormat coded;
     const bool ok =
         decodeInto(reinterpret_cast<const unsigned char *>(data.constData()),
-                   static_cast<unsigned long>(data.size()), image, manager, info, progress);
+                   static_cast<unsigned long>(data.size()), image, manager, info, progress, coded);
+    if (format)
+        *format = coded;
     if (!ok) {
         if (error)
             *error = QStringLiteral("JPEG: ") + QString::fromLocal8Bit(manager.message);
