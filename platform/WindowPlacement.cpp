@@ -6,6 +6,7 @@
 #include <QScreen>
 #include <QStyle>
 #include <QWidget>
+#include <QWindow>
 
 namespace {
 
@@ -17,9 +18,22 @@ QRect centredIn(QWidget *window, const QSize &size)
     return QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size, screen->availableGeometry());
 }
 
+// The frame as the window manager reports it; none before it has told.
+QMargins frameOf(const QWidget *window)
+{
+    const QWindow *handle = window->windowHandle();
+    return handle ? handle->frameMargins() : QMargins();
+}
+
 bool frameKnown(const QWidget *window)
 {
-    return window->frameGeometry() != window->geometry();
+    return !frameOf(window).isNull();
+}
+
+// Moves the window so that its frame is centred; move() places the frame.
+void centreFrame(QWidget *window)
+{
+    window->move(centredIn(window, window->size().grownBy(frameOf(window))).topLeft());
 }
 
 // Waits for the first geometry in which the window has a frame, centres the
@@ -42,7 +56,9 @@ protected:
             auto *window = static_cast<QWidget *>(watched);
             if (window->isVisible() && frameKnown(window)) {
                 window->removeEventFilter(this);
-                window->move(centredIn(window, window->frameGeometry().size()).topLeft());
+                // After the event that told the frame: moving inside a show is undone.
+                QMetaObject::invokeMethod(
+                    window, [window] { centreFrame(window); }, Qt::QueuedConnection);
                 deleteLater();
             }
             break;
@@ -59,7 +75,7 @@ protected:
 void centerOnScreen(QWidget *window)
 {
     if (window->isVisible() && frameKnown(window)) {
-        window->move(centredIn(window, window->frameGeometry().size()).topLeft());
+        centreFrame(window);
         return;
     }
     window->setGeometry(centredIn(window, window->size()));

@@ -82,6 +82,7 @@ QImage composite(const QImage &mask, const QList<Copy> &copies, const QColor &ma
 } // namespace
 
 Q_DECLARE_METATYPE(TmyLabel3d::T3DEffect)
+Q_DECLARE_METATYPE(Label::TAlignment)
 
 class TestMyLabel : public QObject
 {
@@ -92,6 +93,9 @@ private Q_SLOTS:
     void effects_data();
     void effects();
     void accelerators();
+    void alignment_data();
+    void alignment();
+    void tabsExpand();
     void background_data();
     void background();
     void layoutAndWrapPlayNoPart();
@@ -214,6 +218,74 @@ void TestMyLabel::accelerators()
     QVERIFY(underlined.width() < literal.width());
     underlined.resize(literal.size());
     QVERIFY(paint(underlined) != paint(literal));
+}
+
+// The columns that the caption's pixels span, in a label painted over the backdrop.
+std::pair<int, int> inkColumns(const QImage &image)
+{
+    int left = image.width();
+    int right = -1;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (image.pixelColor(x, y) != backdrop) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+        }
+    }
+    return {left, right};
+}
+
+void TestMyLabel::alignment_data()
+{
+    QTest::addColumn<Label::TAlignment>("alignment");
+    QTest::newRow("left") << Label::taLeftJustify;
+    QTest::newRow("centre") << Label::taCenter;
+    QTest::newRow("right") << Label::taRightJustify;
+}
+
+void TestMyLabel::alignment()
+{
+    QFETCH(Label::TAlignment, alignment);
+    TmyLabel3d label;
+    setUpLabel(label, u"HI"_s);
+    label.setAutoSize(false);
+    label.resize(120, label.height());
+    label.setAlignment(alignment);
+    const auto [left, right] = inkColumns(paint(label));
+    QVERIFY(right >= left);
+    // A few pixels of slack for the glyphs' side bearings.
+    const int leftMargin = left;
+    const int rightMargin = label.width() - 1 - right;
+    const QByteArray margins =
+        QByteArray::number(leftMargin) + ' ' + QByteArray::number(rightMargin);
+    switch (alignment) {
+    case Label::taLeftJustify:
+        QVERIFY2(leftMargin <= 4 && rightMargin > 60, margins);
+        break;
+    case Label::taCenter:
+        QVERIFY2(qAbs(leftMargin - rightMargin) <= 3, margins);
+        break;
+    case Label::taRightJustify:
+        QVERIFY2(rightMargin <= 4 && leftMargin > 60, margins);
+        break;
+    }
+}
+
+void TestMyLabel::tabsExpand()
+{
+    // A tab moves on to the next tab stop instead of showing as a box or nothing.
+    TmyLabel3d tabbed;
+    setUpLabel(tabbed, u"I\tI"_s);
+    TmyLabel3d spaced;
+    setUpLabel(spaced, u"I I"_s);
+    const auto [tabLeft, tabRight] = inkColumns(paint(tabbed));
+    const auto [spaceLeft, spaceRight] = inkColumns(paint(spaced));
+    const int space = tabbed.fontMetrics().horizontalAdvance(u' ');
+    QVERIFY2(tabRight - tabLeft >= spaceRight - spaceLeft + 3 * space,
+             qPrintable(u"%1 %2"_s.arg(tabRight - tabLeft).arg(spaceRight - spaceLeft)));
+    // And the label sizes itself to the expanded caption.
+    QVERIFY(tabbed.width() > tabRight);
 }
 
 void TestMyLabel::background_data()

@@ -1,4 +1,5 @@
 #include "ubilgi.h"
+#include "ucekishizi.h"
 #include "utombala.h"
 
 #include "BoxAnswerer.h"
@@ -14,12 +15,15 @@
 
 #include <QAction>
 #include <QDesktopServices>
+#include <QElapsedTimer>
 #include <QPointer>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QTest>
 #include <QToolTip>
 #include <QUrl>
 
+#include <algorithm>
 #include <functional>
 
 using namespace Qt::StringLiterals;
@@ -70,6 +74,10 @@ private Q_SLOTS:
     void closingKeys();
     void link();
     void hint();
+    void hintTiming();
+    void centred();
+    void mainWindowBlocked();
+    void ampersandInMakerText();
     void freshEachTime();
 };
 
@@ -274,7 +282,109 @@ void TestAboutDialog::hint()
         // Leaving the link takes the hint away with it.
         QTest::mouseMove(dialog->windowHandle(), QPoint(5, 5));
         QCOMPARE(QWidget::mouseGrabber(), nullptr);
+        QTRY_VERIFY(!QToolTip::isVisible());
     });
+}
+
+void TestAboutDialog::hintTiming()
+{
+    TForm1 form;
+    form.show();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    withDialog(form, [&](Tfmbilgi *dialog) {
+        TmyLabel3d *link = dialog->myLabel3d4;
+        QElapsedTimer resting;
+        QTest::mouseMove(dialog->windowHandle(), link->mapTo(dialog, link->rect().center()));
+        resting.start();
+        // About 500 ms of rest: never sooner, and not much later even on a busy machine.
+        QTRY_VERIFY_WITH_TIMEOUT(QToolTip::isVisible(), 5000);
+        const qint64 shownAfter = resting.elapsed();
+        QVERIFY2(shownAfter >= 450, qPrintable(QString::number(shownAfter)));
+        QVERIFY2(shownAfter < 3000, qPrintable(QString::number(shownAfter)));
+        // Then about 2500 ms on screen while the pointer stays.
+        QElapsedTimer shown;
+        shown.start();
+        QTRY_VERIFY_WITH_TIMEOUT(!QToolTip::isVisible(), 10000);
+        const qint64 visibleFor = shown.elapsed();
+        QVERIFY2(visibleFor >= 2000, qPrintable(QString::number(visibleFor)));
+        QVERIFY2(visibleFor < 6000, qPrintable(QString::number(visibleFor)));
+    });
+}
+
+void TestAboutDialog::centred()
+{
+    TForm1 form;
+    form.show();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    const QRect screen = form.screen()->availableGeometry();
+    // The whole window, frame and all as far as the platform tells the frame,
+    // with as much room on either side, give or take the odd pixel.
+    const auto isCentred = [&screen](const QWidget *window) {
+        const QRect frame = window->frameGeometry();
+        const int across = (frame.left() - screen.left()) - (screen.right() - frame.right());
+        const int down = (frame.top() - screen.top()) - (screen.bottom() - frame.bottom());
+        if (qAbs(across) <= 1 && qAbs(down) <= 1)
+            return true;
+        qWarning() << window->objectName() << frame << "on" << screen;
+        return false;
+    };
+    withDialog(form, [&](Tfmbilgi *dialog) { QVERIFY(isCentred(dialog)); });
+    const bool ran = inModalDialog<Tfmcekishizi>(fmcekishizi, form.ZelvanTombalaHakknda1,
+                                                 [&](Tfmcekishizi *dialog) {
+                                                     QVERIFY(QTest::qWaitForWindowActive(dialog));
+                                                     QTRY_VERIFY(isCentred(dialog));
+                                                     dialog->close();
+                                                 });
+    QVERIFY(ran);
+}
+
+void TestAboutDialog::mainWindowBlocked()
+{
+    TForm1 form;
+    form.show();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    form.drawState().delaySteps = 0;
+    form.progressbar1->setMaximum(0);
+    withDialog(form, [&](Tfmbilgi *) {
+        // Through the window system, as a user's click and key would come.
+        QTest::mouseClick(form.windowHandle(), Qt::LeftButton, {},
+                          form.Button1->mapTo(&form, form.Button1->rect().center()));
+        QTest::keyClick(form.windowHandle(), Qt::Key_Return);
+        QCoreApplication::processEvents();
+        QCOMPARE(form.drawState().remainingCount, 90);
+    });
+    // Once it is closed, the same click draws.
+    QTRY_COMPARE(fmbilgi, nullptr);
+    QTest::mouseClick(form.windowHandle(), Qt::LeftButton, {},
+                      form.Button1->mapTo(&form, form.Button1->rect().center()));
+    QCOMPARE(form.drawState().remainingCount, 89);
+}
+
+void TestAboutDialog::ampersandInMakerText()
+{
+    // An "&" in the maker's details is a character, not a mnemonic.
+    Tfmbilgi dialog;
+    Label *info = dialog.Label1;
+    const auto inkWidth = [info](const QString &caption) {
+        info->setCaption(caption);
+        const QImage shot = info->grab().toImage();
+        const QColor background = shot.pixelColor(0, 0);
+        int left = shot.width(), right = -1;
+        for (int y = 0; y < shot.height(); ++y) {
+            for (int x = 0; x < shot.width(); ++x) {
+                if (shot.pixelColor(x, y) != background) {
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                }
+            }
+        }
+        return right - left + 1;
+    };
+    const int withAmpersand = inkWidth(u"Ali & Veli"_s);
+    const int without = inkWidth(u"Ali  Veli"_s);
+    const int ampersand = info->fontMetrics().horizontalAdvance(u'&');
+    QVERIFY2(withAmpersand - without >= ampersand - 2,
+             qPrintable(u"%1 %2 %3"_s.arg(withAmpersand).arg(without).arg(ampersand)));
 }
 
 void TestAboutDialog::freshEachTime()

@@ -57,6 +57,7 @@ private Q_SLOTS:
     void resetKeepsDelay();
     void resetSeedsAnew();
     void sameSeedSameOrder();
+    void clockSeededStatesDiffer();
     void hasUndrawnReadsTable();
 };
 
@@ -200,6 +201,16 @@ void TestDrawState::sameSeedSameOrder()
     a.resetGame();
     DrawState c(fixedSeed(20261216));
     QCOMPARE(drawMany(a, 45), drawMany(c, 45));
+}
+
+void TestDrawState::clockSeededStatesDiffer()
+{
+    // Two games started one right after the other, as by two quick new games,
+    // do not play the same order: the clock moves on between the seeds.
+    DrawState a;
+    DrawState b;
+    QVERIFY(drawMany(a, 90) != drawMany(b, 90));
+    QVERIFY(DrawState::clockSeed() != DrawState::clockSeed());
 }
 
 void TestDrawState::hasUndrawnReadsTable()
