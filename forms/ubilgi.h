@@ -17,14 +17,14 @@ class Tfmbilgi : public Dialog
 public:
     explicit Tfmbilgi(QWidget *parent = nullptr);
 
-    Panel *Panel2 = nullptr;
-    TmyLabel3d *myLabel3d4 = nullptr;
-    Image *Image1 = nullptr;
-    Image *Image2 = nullptr;
-    PushButton *Button1 = nullptr;
-    Panel *Panel1 = nullptr;
-    Label *Label1 = nullptr;
-    Label *lbtarih = nullptr;
+    Panel *Panel2 = nullptr;          // the white face that holds everything else
+    TmyLabel3d *myLabel3d4 = nullptr; // the link to the maker's web site
+    Image *Image1 = nullptr;          // the maker's wordmark
+    Image *Image2 = nullptr;          // the maker's emblem
+    PushButton *Button1 = nullptr;    // "Tamam": closes the dialog
+    Panel *Panel1 = nullptr;          // the program's name and version
+    Label *Label1 = nullptr;          // the maker's company, address and telephone
+    Label *lbtarih = nullptr;         // a date line, left empty
 
     void Button1Click();
     // Asks the desktop to open the maker's address; the dialog stays as it is

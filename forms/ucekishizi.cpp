@@ -3,7 +3,6 @@
 #include "Application.h"
 #include "CalcEdit.h"
 #include "Components.h"
-#include "Exception.h"
 #include "PushButton.h"
 #include "SolidProgress.h"
 #include "utombala.h"
@@ -38,13 +37,9 @@ void Tfmcekishizi::Button1Click()
     // A text that was no number kept the focus in the field: nothing to store.
     if (edcekhiz->inputRejected())
         return;
-    const double read = edcekhiz->value();
-    // By way of its decimal text, as a whole number of at most 15 digits.
-    const QString text = QString::number(read, 'g', 15);
-    bool ok = false;
-    const int steps = text.toInt(&ok);
-    if (!ok)
-        throw Exception(u"'%1' is not a valid integer value"_s.arg(text));
+    // The field reads a whole number within its range, 0 to 2000000, which
+    // an int holds exactly.
+    const int steps = int(edcekhiz->value());
 
     Form1->progressbar1->setMaximum(steps);
     Form1->drawState().delaySteps = Form1->progressbar1->maximum();

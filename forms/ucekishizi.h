@@ -13,8 +13,8 @@ class Tfmcekishizi : public Dialog
 public:
     explicit Tfmcekishizi(QWidget *parent = nullptr);
 
-    CalcEdit *edcekhiz = nullptr;
-    PushButton *Button1 = nullptr;
+    CalcEdit *edcekhiz = nullptr;  // the draw speed, in progress steps
+    PushButton *Button1 = nullptr; // "Kaydet"
 
     // "Kaydet": the number becomes the bar's maximum and, as the bar kept
     // it, the draw state's delaySteps; then the dialog closes.

@@ -26,18 +26,18 @@ public:
 
     // The controls, owned by the window. The cells pn1 to pn90 have no
     // members: the commands find them by name.
-    Panel *pncekilen = nullptr;
+    Panel *pncekilen = nullptr; // the number just drawn, large
     PushButton *Button1 = nullptr;
     QMenuBar *MainMenu1 = nullptr;
-    QAction *OyunuYenidenBalat1 = nullptr;
-    QAction *ZelvanTombalaHakknda1 = nullptr;
-    QLabel *Label1 = nullptr;
-    QLabel *Label2 = nullptr;
-    Memo *Memo1 = nullptr;
-    QLabel *Label3 = nullptr;
-    Panel *Panel1 = nullptr;
+    QAction *OyunuYenidenBalat1 = nullptr;    // "Oyunu Yeniden Başlat": a new game
+    QAction *ZelvanTombalaHakknda1 = nullptr; // "Çekiş Hızı": the draw-speed dialog, not About
+    QLabel *Label1 = nullptr;                 // "SON ÇEKİLEN", over the number just drawn
+    QLabel *Label2 = nullptr;                 // "Öncekiler", beside the earlier numbers
+    Memo *Memo1 = nullptr;                    // the earlier numbers, one a line
+    QLabel *Label3 = nullptr;                 // "Kalan Çekiliş Sayısı", beside the counter
+    Panel *Panel1 = nullptr;                  // the counter of draws left
     SolidProgress *progressbar1 = nullptr;
-    QAction *ZelvanTombalaHakknda2 = nullptr;
+    QAction *ZelvanTombalaHakknda2 = nullptr; // "Zelvan Tombala Hakkında": the About dialog
 
     DrawState &drawState() { return *m_drawState; }
     const DrawState &drawState() const { return *m_drawState; }

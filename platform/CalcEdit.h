@@ -34,7 +34,6 @@ public:
     bool inputRejected() const { return m_rejected; }
 
     void showCalculator();
-    CalcPopup *calculator() const { return m_popup; }
 
 Q_SIGNALS:
     // Emitted with the system beep whenever an edit is refused.

@@ -30,11 +30,6 @@ constexpr bool isRoleColor(TColor c)
     return (c & 0xFF000000) == clSystemColor;
 }
 
-constexpr TColor rgbColor(int red, int green, int blue)
-{
-    return TColor(red & 0xFF) | (TColor(green & 0xFF) << 8) | (TColor(blue & 0xFF) << 16);
-}
-
 // Role colours are the desktop's, from the application palette, whatever a
 // widget's own palette says; an unknown role gives the window text colour.
 QColor toQColor(TColor color);

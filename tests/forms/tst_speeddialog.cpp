@@ -170,7 +170,7 @@ void TestSpeedDialog::calculatorResultIsStored()
     Main main;
     withDialog(main.form, [&](Tfmcekishizi *dialog) {
         QTest::keyClick(dialog->edcekhiz, Qt::Key_Down, Qt::AltModifier);
-        CalcPopup *popup = dialog->edcekhiz->calculator();
+        CalcPopup *popup = dialog->edcekhiz->findChild<CalcPopup *>();
         QVERIFY(popup->isVisible());
         QTest::keyClicks(popup, u"C25/2="_s);
         QTRY_VERIFY(!popup->isVisible());

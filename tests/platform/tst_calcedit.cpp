@@ -373,7 +373,7 @@ void TestCalcEdit::calculator()
 
     Fixture fixture(100);
     QTest::keyClick(fixture.field, Qt::Key_Down, Qt::AltModifier);
-    CalcPopup *popup = fixture.field->calculator();
+    CalcPopup *popup = fixture.field->findChild<CalcPopup *>();
     QVERIFY(popup->isVisible());
     QCOMPARE(popup->displayText(), u"100"_s);
     // It drops down below the field.
@@ -401,7 +401,7 @@ void TestCalcEdit::calculatorButton()
     // At the field's right edge.
     QVERIFY(drop->geometry().right() >= fixture.field->width() - drop->width() - 4);
     QTest::mouseClick(drop, Qt::LeftButton);
-    CalcPopup *popup = fixture.field->calculator();
+    CalcPopup *popup = fixture.field->findChild<CalcPopup *>();
     QTRY_VERIFY(popup->isVisible());
     QTest::mouseClick(popup->button(u"+"_s), Qt::LeftButton);
     QTest::mouseClick(popup->button(u"2"_s), Qt::LeftButton);
@@ -415,7 +415,7 @@ void TestCalcEdit::clickOutsideCalculator()
 {
     Fixture fixture(40);
     fixture.field->showCalculator();
-    CalcPopup *popup = fixture.field->calculator();
+    CalcPopup *popup = fixture.field->findChild<CalcPopup *>();
     QTRY_VERIFY(popup->isVisible());
     QTest::keyClicks(popup, u"9"_s);
     QTest::mouseClick(popup->windowHandle(), Qt::LeftButton, {}, QPoint(-20, -20));
