@@ -12,7 +12,9 @@ const QString mainTitle = u"ZELVAN  TOMBALA"_s;
 constexpr int clientHeight = 619;
 // Speech on a busy machine: Orca queues, speech-dispatcher starts a process
 // for every piece of text.
-constexpr int speechTimeoutMs = 30000;
+constexpr int speechTimeoutMs = 60000;
+// A whole game's key echoes and draws, on a machine that may be loaded many times over.
+constexpr int backlogTimeoutMs = 240000;
 } // namespace
 
 // The real program under the Orca screen reader, whose speech goes into a
@@ -39,7 +41,7 @@ private:
     QString spokenSoFar() const;
     bool waitForSpeech(const QString &text);
     // Until nothing new has been spoken for a while.
-    bool waitForQuiet();
+    bool waitForQuiet(int timeoutMs);
     // The number in the yellow cell, or 0.
     int currentNumber() const;
 
@@ -69,7 +71,7 @@ bool TestOrcaEndToEnd::waitForSpeech(const QString &text)
     return QTest::qWaitFor([&] { return spokenSinceMark().contains(text); }, speechTimeoutMs);
 }
 
-bool TestOrcaEndToEnd::waitForQuiet()
+bool TestOrcaEndToEnd::waitForQuiet(int timeoutMs)
 {
     qsizetype size = -1;
     QElapsedTimer still;
@@ -80,9 +82,9 @@ bool TestOrcaEndToEnd::waitForQuiet()
                 size = now;
                 still.start();
             }
-            return still.elapsed() > 2000;
+            return still.elapsed() > 3000;
         },
-        speechTimeoutMs);
+        timeoutMs);
 }
 
 int TestOrcaEndToEnd::currentNumber() const
@@ -161,9 +163,11 @@ void TestOrcaEndToEnd::refusedDrawReadsTheBox()
     QVERIFY(!X11Session::xdotool(
                  {u"key"_s, u"--delay"_s, u"30"_s, u"--repeat"_s, u"87"_s, u"Return"_s}, 60000)
                  .isNull());
-    QVERIFY2(waitForSpeech(u"Kalan 0"_s), qPrintable(spokenSinceMark().right(400)));
+    QVERIFY2(
+        QTest::qWaitFor([&] { return spokenSinceMark().contains(u"Kalan 0"_s); }, backlogTimeoutMs),
+        qPrintable(spokenSinceMark().right(400)));
     // Orca may still be echoing those keys; an echo would cut the box short.
-    QVERIFY(waitForQuiet());
+    QVERIFY(waitForQuiet(backlogTimeoutMs));
 
     mark();
     QVERIFY(X11Session::key(u"Return"_s));
@@ -193,7 +197,7 @@ void TestOrcaEndToEnd::cleanup()
         return;
     qWarning("speech log %s ends:\n%s", qPrintable(qEnvironmentVariable("TOMBALA_SPEECH_LOG")),
              qPrintable(spokenSoFar().right(1500)));
-    qWarning("Orca's debug output: %s", qPrintable(qEnvironmentVariable("TOMBALA_ORCA_DEBUG")));
+    qWarning("Orca's output: %s", qPrintable(qEnvironmentVariable("TOMBALA_ORCA_OUTPUT")));
 }
 
 void TestOrcaEndToEnd::cleanupTestCase()
