@@ -130,6 +130,9 @@ void TestOrcaEndToEnd::eachDrawIsSpoken()
 void TestOrcaEndToEnd::tabAfterDrawNamesTheButton()
 {
     // After a draw the window itself has the focus; Tab gives it back to the button.
+    // An Orca still busy answers the key late, finds the focus already moved
+    // and takes it over silently: let it catch up first.
+    QVERIFY(waitForQuiet(backlogTimeoutMs));
     mark();
     QVERIFY(X11Session::key(u"Tab"_s));
     QVERIFY2(waitForSpeech(u"Sayı Çek push button"_s), qPrintable(spokenSinceMark()));
