@@ -14,6 +14,7 @@
 
 #include <QFile>
 #include <QShortcut>
+#include <QStringList>
 
 using namespace Qt::StringLiterals;
 
@@ -91,6 +92,8 @@ Tfmbilgi::Tfmbilgi(QWidget *parent)
     Panel1->setCaption(u"ZELVAN TOMBALA  Vers. 1.0"_s);
     Panel1->setFocusPolicy(Qt::NoFocus);
 
+    describeForScreenReaders();
+
     connect(Button1, &QPushButton::clicked, this,
             Application::handler(this, &Tfmbilgi::Button1Click));
     connect(myLabel3d4, &Label::clicked, this,
@@ -104,6 +107,19 @@ Tfmbilgi::Tfmbilgi(QWidget *parent)
     }
 
     Button1->setFocus();
+}
+
+void Tfmbilgi::describeForScreenReaders()
+{
+    // Screen readers read a dialog's description when it opens; without it
+    // they say only the title and the focused button.
+    QStringList sentences = MakerInfoText.split(u"\r\n"_s, Qt::SkipEmptyParts);
+    sentences << Panel1->caption() << MakerWebCaption;
+    for (QString &sentence : sentences) {
+        if (!sentence.endsWith(u'.'))
+            sentence += u'.';
+    }
+    setAccessibleDescription(sentences.join(u' '));
 }
 
 void Tfmbilgi::Button1Click()

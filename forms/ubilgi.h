@@ -30,6 +30,10 @@ public:
     // Asks the desktop to open the maker's address; the dialog stays as it is
     // whether or not anything opens it.
     void myLabel3d4Click();
+
+private:
+    // Everything the dialog shows, in reading order, for a screen reader.
+    void describeForScreenReaders();
 };
 
 // The dialog while it is open.

@@ -1,5 +1,6 @@
 #include "utombala.h"
 
+#include "Announcer.h"
 #include "Application.h"
 #include "BusyCursor.h"
 #include "CalcEdit.h"
@@ -16,7 +17,6 @@
 #include "ucekishizi.h"
 #include "WindowPlacement.h"
 
-#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
@@ -53,13 +53,26 @@ constexpr CellColours coloursOf(CellState state)
     return cellColours[static_cast<std::size_t>(state)];
 }
 
-// Colours and, for screen readers, the number and whether it is out.
+// What a screen reader says after a cell's number, indexed by CellState: the
+// colours in words, so that the board can be read to answer "is 47 out?".
+constexpr std::array<QStringView, 4> cellStateWords{{
+    u"çekilmedi",      // Undrawn
+    u"son çekilen",    // Current
+    u"önceki çekilen", // Previous
+    u"çekildi",        // Earlier
+}};
+
+QString cellName(int n, CellState state)
+{
+    return u"%1, %2"_s.arg(n).arg(cellStateWords[static_cast<std::size_t>(state)]);
+}
+
+// Colours and, for screen readers, the number and its state.
 void showCellState(Panel *cell, int n, CellState state)
 {
     cell->setColor(coloursOf(state).background);
     cell->setFontColor(coloursOf(state).text);
-    cell->setAccessibleName(state == CellState::Undrawn ? u"%1, çekilmedi"_s.arg(n)
-                                                        : u"%1, çekildi"_s.arg(n));
+    cell->setAccessibleName(cellName(n, state));
 }
 
 constexpr int clientWidth = 880;
@@ -211,6 +224,17 @@ void TForm1::describeGame()
     Panel1->setAccessibleName(u"Kalan çekiliş sayısı: %1"_s.arg(state.remainingCount));
 }
 
+void TForm1::announceDraw()
+{
+    const DrawState &state = *m_drawState;
+    Announcer::current().say(u"%1. Kalan %2"_s.arg(state.lastDrawn).arg(state.remainingCount));
+}
+
+void TForm1::announceNewGame()
+{
+    Announcer::current().say(u"Yeni oyun, tahta boş. Kalan %1"_s.arg(m_drawState->remainingCount));
+}
+
 void TForm1::FormCreate()
 {
     m_drawState = std::make_unique<DrawState>();
@@ -230,6 +254,7 @@ void TForm1::OyunuYenidenBalat1Click()
     Panel1->setCaption(u"90"_s);
     m_drawState->resetGame();
     describeGame();
+    announceNewGame();
 }
 
 void TForm1::FormCloseQuery(bool &canClose)
@@ -268,9 +293,7 @@ void TForm1::Button1Click()
     if (state.previousDrawn != 0)
         paintCell(state.previousDrawn, CellState::Previous);
     describeGame();
-    // A screen reader announces the new number.
-    QAccessibleValueChangeEvent announcement(pncekilen, n);
-    QAccessible::updateAccessibility(&announcement);
+    announceDraw();
 
     busy.restore();
     progressbar1->setPosition(0);

@@ -71,6 +71,10 @@ private:
     bool closeAllowed();
     // Names the number panel and the counter after the game's state.
     void describeGame();
+    // Tells a screen-reader user the number just drawn and the draws left, or
+    // that the board is empty again: nothing else on the window says it.
+    void announceDraw();
+    void announceNewGame();
     void commitDataRequested(QSessionManager &manager);
 
     std::unique_ptr<DrawState> m_drawState;

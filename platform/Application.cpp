@@ -1,5 +1,7 @@
 #include "Application.h"
 
+#include "FormFocus.h"
+
 #include <QFileInfo>
 #include <QFont>
 #include <QIcon>
@@ -60,6 +62,7 @@ void Application::setUp()
 
     loadTranslations(QLibraryInfo::path(QLibraryInfo::TranslationsPath));
     QGuiApplication::setWindowIcon(QIcon(u":/MAINICON.png"_s));
+    reportFocusOnMainWindows();
 }
 
 bool Application::loadTranslations(const QString &directory)

@@ -26,7 +26,28 @@ quint64 X11Session::startAndFind(QProcess &program, const QString &path, const Q
     (void)QTest::qWaitFor(
         [&] { return (window = findWindow(title)) != 0 || program.state() != QProcess::Running; },
         20000);
+    if (window)
+        waitUntilSettled(window);
     return window;
+}
+
+bool X11Session::waitUntilSettled(quint64 window)
+{
+    // A window is centred again, frame and all, once the window manager has
+    // told its frame: it has settled when its place holds for a while.
+    QRect last = clientGeometry(window);
+    QElapsedTimer unchanged;
+    unchanged.start();
+    return QTest::qWaitFor(
+        [&] {
+            const QRect now = clientGeometry(window);
+            if (now != last) {
+                last = now;
+                unchanged.restart();
+            }
+            return unchanged.elapsed() >= 500;
+        },
+        15000);
 }
 
 QString X11Session::xdotool(const QStringList &arguments, int timeoutMs)

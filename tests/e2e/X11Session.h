@@ -15,6 +15,9 @@ public:
     // titled title; returns the window's id, or 0.
     static quint64 startAndFind(QProcess &program, const QString &path, const QString &title,
                                 const QProcessEnvironment &extra = {});
+    // Waits until the window's place on the screen has held still for half a
+    // second (it moves once its frame is known); false if it never did.
+    static bool waitUntilSettled(quint64 window);
     // Runs xdotool; returns its standard output, or a null string when it failed.
     static QString xdotool(const QStringList &arguments, int timeoutMs = 10000);
     // The id of a visible window whose title contains name, or 0 if none.

@@ -2,6 +2,9 @@
 #include "ucekishizi.h"
 #include "utombala.h"
 
+#include "Application.h"
+#include "BoxAnswerer.h"
+#include "MakerInfo.h"
 #include "Panel.h"
 #include "PushButton.h"
 #include "SolidProgress.h"
@@ -13,15 +16,13 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// The value changes sent while it lives, as (object name, value).
-QList<QPair<QString, QVariant>> *valueChanges = nullptr;
+// The objects that focus events were sent for while it lives.
+QList<QObject *> *focusEvents = nullptr;
 
 void recordUpdate(QAccessibleEvent *event)
 {
-    if (valueChanges && event->type() == QAccessible::ValueChanged) {
-        auto *change = static_cast<QAccessibleValueChangeEvent *>(event);
-        valueChanges->append({change->object()->objectName(), change->value()});
-    }
+    if (focusEvents && event->type() == QAccessible::Focus)
+        focusEvents->append(event->object());
 }
 
 // Every named control below top, with no accessible name.
@@ -39,6 +40,22 @@ QStringList unnamed(const QWidget *top)
     return missing;
 }
 
+bool focusedForScreenReaders(QObject *object)
+{
+    return QAccessible::queryAccessibleInterface(object)->state().focused;
+}
+
+// A shown, active board with no wait.
+struct Board {
+    Board()
+    {
+        form.drawState().delaySteps = 0;
+        form.progressbar1->setMaximum(0);
+        form.show();
+    }
+    TForm1 form;
+};
+
 } // namespace
 
 class TestAccessibility : public QObject
@@ -48,11 +65,16 @@ class TestAccessibility : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
+        Application::setUp();
         QAccessible::installUpdateHandler(recordUpdate);
         QAccessible::setActive(true);
     }
     void everyControlIsNamed();
-    void boardSpeaks();
+    void cellsTellTheirState_data();
+    void cellsTellTheirState();
+    void numberAndCountAreNamed();
+    void focusOnTheWindowReachesScreenReaders();
+    void aboutDialogDescribesWhatItShows();
 };
 
 void TestAccessibility::everyControlIsNamed()
@@ -69,37 +91,121 @@ void TestAccessibility::everyControlIsNamed()
              u"Tamam"_s);
 }
 
-void TestAccessibility::boardSpeaks()
+void TestAccessibility::cellsTellTheirState_data()
 {
-    QList<QPair<QString, QVariant>> changes;
-    valueChanges = &changes;
+    QTest::addColumn<int>("draws");
+    QTest::addColumn<bool>("newGame");
+    QTest::newRow("fresh board") << 0 << false;
+    QTest::newRow("one draw: current only") << 1 << false;
+    QTest::newRow("two draws: current and previous") << 2 << false;
+    QTest::newRow("three draws: the first now earlier") << 3 << false;
+    QTest::newRow("a whole game") << 90 << false;
+    QTest::newRow("new game after some draws") << 4 << true;
+}
 
-    TForm1 form;
-    form.show();
-    QVERIFY(QTest::qWaitForWindowActive(&form));
-    form.drawState().delaySteps = 0;
-    form.progressbar1->setMaximum(0);
-    QCOMPARE(form.cellOf(7)->accessibleName(), u"7, çekilmedi"_s);
-    QCOMPARE(form.pncekilen->accessibleName(), u"Son çekilen sayı: yok"_s);
-    QCOMPARE(form.Panel1->accessibleName(), u"Kalan çekiliş sayısı: 90"_s);
+// "Is 47 out?" has an answer in each cell's name: the four states, each by
+// its own words, matching the draw state for every cell.
+void TestAccessibility::cellsTellTheirState()
+{
+    QFETCH(int, draws);
+    QFETCH(bool, newGame);
+    Board board;
+    for (int i = 0; i < draws; ++i)
+        board.form.Button1Click();
+    if (newGame) {
+        BoxAnswerer yes(QMessageBox::Yes);
+        board.form.OyunuYenidenBalat1->trigger();
+        QTRY_COMPARE(yes.boxes().size(), 1);
+    }
 
-    QTest::mouseClick(form.Button1, Qt::LeftButton);
-    QTest::mouseClick(form.Button1, Qt::LeftButton);
-    const int first = form.drawState().previousDrawn;
-    const int second = form.drawState().lastDrawn;
+    const DrawState &state = board.form.drawState();
+    QMap<QString, int> byWords;
+    for (int n = 1; n <= 90; ++n) {
+        const QString words = [&] {
+            switch (state.cellStateOf(n)) {
+            case CellState::Undrawn:
+                return u"çekilmedi"_s;
+            case CellState::Current:
+                return u"son çekilen"_s;
+            case CellState::Previous:
+                return u"önceki çekilen"_s;
+            case CellState::Earlier:
+                return u"çekildi"_s;
+            }
+            return QString();
+        }();
+        QCOMPARE(board.form.cellOf(n)->accessibleName(), u"%1, %2"_s.arg(n).arg(words));
+        ++byWords[words];
+    }
+    const int drawn = newGame ? 0 : draws;
+    QCOMPARE(byWords.value(u"son çekilen"_s), std::min(drawn, 1));
+    QCOMPARE(byWords.value(u"önceki çekilen"_s), std::min(std::max(drawn - 1, 0), 1));
+    QCOMPARE(byWords.value(u"çekildi"_s), std::max(drawn - 2, 0));
+    QCOMPARE(byWords.value(u"çekilmedi"_s), 90 - drawn);
+}
 
-    QCOMPARE(form.cellOf(first)->accessibleName(), u"%1, çekildi"_s.arg(first));
-    QCOMPARE(form.cellOf(second)->accessibleName(), u"%1, çekildi"_s.arg(second));
-    int undrawn = 0;
-    for (int n = 1; n <= 90; ++n)
-        undrawn += form.cellOf(n)->accessibleName().endsWith(u"çekilmedi"_s);
-    QCOMPARE(undrawn, 88);
-    QCOMPARE(form.pncekilen->accessibleName(), u"Son çekilen sayı: %1"_s.arg(second));
-    QCOMPARE(form.Panel1->accessibleName(), u"Kalan çekiliş sayısı: 88"_s);
-    // One announcement per draw, for the number panel, with the new number.
-    QCOMPARE(changes,
-             (QList<QPair<QString, QVariant>>{{u"pncekilen"_s, first}, {u"pncekilen"_s, second}}));
-    valueChanges = nullptr;
+void TestAccessibility::numberAndCountAreNamed()
+{
+    Board board;
+    QCOMPARE(board.form.pncekilen->accessibleName(), u"Son çekilen sayı: yok"_s);
+    QCOMPARE(board.form.Panel1->accessibleName(), u"Kalan çekiliş sayısı: 90"_s);
+    board.form.Button1Click();
+    board.form.Button1Click();
+    QCOMPARE(board.form.pncekilen->accessibleName(),
+             u"Son çekilen sayı: %1"_s.arg(board.form.drawState().lastDrawn));
+    QCOMPARE(board.form.Panel1->accessibleName(), u"Kalan çekiliş sayısı: 88"_s);
+}
+
+// The draw takes the focus from the button to the window itself; a screen
+// reader that is not told goes on believing the button has it, and says
+// nothing when Tab really gives it back.
+void TestAccessibility::focusOnTheWindowReachesScreenReaders()
+{
+    QList<QObject *> events;
+    focusEvents = &events;
+    Board board;
+    QVERIFY(QTest::qWaitForWindowActive(&board.form));
+    QTRY_VERIFY(board.form.Button1->hasFocus());
+    QVERIFY(!focusedForScreenReaders(&board.form));
+    events.clear();
+
+    QTest::keyClick(board.form.windowHandle(), Qt::Key_Return);
+    QCOMPARE(board.form.drawState().remainingCount, 89);
+    QVERIFY(!board.form.Button1->hasFocus());
+    QTRY_VERIFY(events.contains(&board.form));
+    QCOMPARE(events.constLast(), &board.form);
+    QVERIFY(focusedForScreenReaders(&board.form));
+    QVERIFY(!focusedForScreenReaders(board.form.Button1));
+
+    // The next draw leaves the focus where it is: nothing new to tell.
+    events.clear();
+    QTest::keyClick(board.form.windowHandle(), Qt::Key_Return);
+    QCOMPARE(board.form.drawState().remainingCount, 88);
+    QCoreApplication::processEvents();
+    QCOMPARE(events, QList<QObject *>());
+
+    QTest::keyClick(board.form.windowHandle(), Qt::Key_Tab);
+    QTRY_VERIFY(board.form.Button1->hasFocus());
+    QVERIFY(!events.isEmpty());
+    QCOMPARE(events.constLast(), board.form.Button1);
+    QVERIFY(!focusedForScreenReaders(&board.form));
+    QVERIFY(focusedForScreenReaders(board.form.Button1));
+    focusEvents = nullptr;
+}
+
+void TestAccessibility::aboutDialogDescribesWhatItShows()
+{
+    Tfmbilgi about;
+    const QString description =
+        QAccessible::queryAccessibleInterface(&about)->text(QAccessible::Description);
+    QStringList shown = MakerInfoText.split(u"\r\n"_s, Qt::SkipEmptyParts);
+    shown << u"ZELVAN TOMBALA  Vers. 1.0"_s << MakerWebCaption;
+    qsizetype from = 0;
+    for (const QString &line : shown) {
+        const qsizetype at = description.indexOf(line, from);
+        QVERIFY2(at >= 0, qPrintable(u"\"%1\" not in order in \"%2\""_s.arg(line, description)));
+        from = at + line.size();
+    }
 }
 
 QTEST_MAIN(TestAccessibility)

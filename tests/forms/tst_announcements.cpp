@@ -1,0 +1,145 @@
+#include "utombala.h"
+
+#include "Announcer.h"
+#include "BoxAnswerer.h"
+#include "PushButton.h"
+#include "SolidProgress.h"
+
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Keeps what would have been said, in place of the desktop's announcer.
+class RecordingAnnouncer final : public Announcer
+{
+public:
+    RecordingAnnouncer() { Announcer::replace(this); }
+    ~RecordingAnnouncer() override { Announcer::replace(nullptr); }
+    void say(const QString &text) override { said << text; }
+
+    QStringList said;
+};
+
+// A board with no wait, so that a whole game is quick.
+struct Board {
+    Board()
+    {
+        form.drawState().delaySteps = 0;
+        form.progressbar1->setMaximum(0);
+        form.show();
+    }
+    // The number each draw gave, in order.
+    QList<int> draw(int times)
+    {
+        QList<int> drawn;
+        for (int i = 0; i < times; ++i) {
+            form.Button1Click();
+            drawn << form.drawState().lastDrawn;
+        }
+        return drawn;
+    }
+    TForm1 form;
+};
+
+} // namespace
+
+// What a screen-reader user is told about the things that happen away from
+// the focus: the draws and the new game.
+class TestAnnouncements : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void eachDrawSaysNumberAndDrawsLeft_data();
+    void eachDrawSaysNumberAndDrawsLeft();
+    void refusedDrawLeavesTheSayingToTheBox();
+    void newGame_data();
+    void newGame();
+    void nothingIsSaidAtStart();
+};
+
+void TestAnnouncements::eachDrawSaysNumberAndDrawsLeft_data()
+{
+    QTest::addColumn<int>("draws");
+    QTest::newRow("first draw") << 1;
+    QTest::newRow("second draw, the first one now previous") << 2;
+    QTest::newRow("a whole game, down to none left") << 90;
+}
+
+void TestAnnouncements::eachDrawSaysNumberAndDrawsLeft()
+{
+    QFETCH(int, draws);
+    RecordingAnnouncer announcer;
+    Board board;
+    const QList<int> drawn = board.draw(draws);
+
+    QStringList expected;
+    for (int i = 0; i < draws; ++i)
+        expected << u"%1. Kalan %2"_s.arg(drawn.at(i)).arg(89 - i);
+    QCOMPARE(announcer.said, expected);
+}
+
+void TestAnnouncements::refusedDrawLeavesTheSayingToTheBox()
+{
+    RecordingAnnouncer announcer;
+    Board board;
+    board.draw(90);
+    announcer.said.clear();
+
+    // The screen reader reads the refusal box itself: telling it again would
+    // say it twice, and repeating the last draw would be wrong.
+    BoxAnswerer ok(QMessageBox::Ok);
+    QTest::keyClick(&board.form, Qt::Key_Return);
+    QTRY_COMPARE(ok.boxes().size(), 1);
+    QCOMPARE(ok.boxes().constFirst().text, u"Tombaladaki Tüm Sayılar Tamamlandı."_s);
+    QCOMPARE(announcer.said, QStringList());
+}
+
+void TestAnnouncements::newGame_data()
+{
+    QTest::addColumn<int>("drawsBefore");
+    QTest::addColumn<QMessageBox::StandardButton>("answer");
+    QTest::addColumn<QStringList>("said");
+    const QStringList empty{u"Yeni oyun, tahta boş. Kalan 90"_s};
+    QTest::newRow("before any draw") << 0 << QMessageBox::Yes << empty;
+    QTest::newRow("during a game") << 5 << QMessageBox::Yes << empty;
+    QTest::newRow("after a refused draw") << 91 << QMessageBox::Yes << empty;
+    QTest::newRow("answered No: nothing changed, nothing said")
+        << 5 << QMessageBox::No << QStringList();
+}
+
+void TestAnnouncements::newGame()
+{
+    QFETCH(int, drawsBefore);
+    QFETCH(QMessageBox::StandardButton, answer);
+    QFETCH(QStringList, said);
+    RecordingAnnouncer announcer;
+    Board board;
+    {
+        BoxAnswerer ok(QMessageBox::Ok);
+        board.draw(std::min(drawsBefore, 90));
+        if (drawsBefore > 90) {
+            QTest::keyClick(&board.form, Qt::Key_Return);
+            QTRY_COMPARE(ok.boxes().size(), 1);
+        }
+    }
+    announcer.said.clear();
+
+    BoxAnswerer answerer(answer);
+    board.form.OyunuYenidenBalat1->trigger();
+    QTRY_COMPARE(answerer.boxes().size(), 1);
+    QCOMPARE(announcer.said, said);
+}
+
+void TestAnnouncements::nothingIsSaidAtStart()
+{
+    RecordingAnnouncer announcer;
+    Board board;
+    QVERIFY(QTest::qWaitForWindowExposed(&board.form));
+    QCOMPARE(announcer.said, QStringList());
+}
+
+QTEST_MAIN(TestAnnouncements)
+#include "tst_announcements.moc"
