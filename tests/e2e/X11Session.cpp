@@ -145,9 +145,11 @@ QString X11Session::windowList()
     const QString ids = xdotool({u"search"_s, u"--onlyvisible"_s, u"--name"_s, u""_s});
     for (const QString &id : ids.split(u'\n', Qt::SkipEmptyParts)) {
         const QString name = xdotool({u"getwindowname"_s, id}).trimmed();
+        // The window manager's frames and menus have no title.
+        if (name.isEmpty())
+            continue;
         const QRect geometry = clientGeometry(id.toULongLong());
-        list += u"%1 %2 \"%3\" %4x%5+%6+%7\n"_s.arg(id == active ? u'*' : u' ')
-                    .arg(id, name)
+        list += u"%1 %2 \"%3\" %4x%5+%6+%7\n"_s.arg(id == active ? u"*"_s : u" "_s, id, name)
                     .arg(geometry.width())
                     .arg(geometry.height())
                     .arg(geometry.x())

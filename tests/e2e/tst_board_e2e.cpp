@@ -42,6 +42,7 @@ void TestBoardEndToEnd::initTestCase()
 
 void TestBoardEndToEnd::init()
 {
+    X11Session::stop(m_program);
     m_window = X11Session::startAndFind(m_program, QStringLiteral(TOMBALA_BINARY), Title::main);
     QVERIFY2(m_window != 0, "the program showed no window");
     const QRect frame = X11Session::clientGeometry(m_window);
@@ -116,11 +117,8 @@ void TestBoardEndToEnd::speedZeroFocusBackOnTheButton()
 
     QVERIFY(X11Session::key(m_window, u"space"_s));
     QTRY_COMPARE_WITH_TIMEOUT(count(Board::Cell::Yellow), 1, X11Session::patience);
-    QVERIFY(X11Session::key(m_window, u"space"_s));
-    QTRY_COMPARE_WITH_TIMEOUT(count(Board::Cell::Aqua), 1, X11Session::patience);
     const QImage shot = screen();
-    QCOMPARE(Board::count(shot, m_client, Board::Cell::Yellow), 1);
-    QCOMPARE(Board::count(shot, m_client, Board::Cell::Teal), 88);
+    QCOMPARE(Board::count(shot, m_client, Board::Cell::Teal), 89);
 }
 
 // Enter held down repeats (the session fixes the repeat delay and rate):

@@ -130,6 +130,16 @@ private:
     void playGame(TForm1 &form, BoxAnswerer &answerer);
 };
 
+namespace {
+// What the main loop does between two user actions: among others, delete
+// the dialog that just closed.
+void backToTheMainLoop()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+}
+} // namespace
+
 void TestSoak::playGame(TForm1 &form, BoxAnswerer &answerer)
 {
     const bool saved = inModalDialog<Tfmcekishizi>(
@@ -139,6 +149,7 @@ void TestSoak::playGame(TForm1 &form, BoxAnswerer &answerer)
         });
     QVERIFY(saved);
     QCOMPARE(form.drawState().delaySteps, 0);
+    backToTheMainLoop();
 
     for (int i = 0; i < 90; ++i)
         QTest::mouseClick(form.Button1, Qt::LeftButton);
@@ -150,6 +161,7 @@ void TestSoak::playGame(TForm1 &form, BoxAnswerer &answerer)
     QCOMPARE(answerer.boxes().size(), boxesBefore + 2);
 
     QVERIFY(inModalDialog<Tfmbilgi>(fmbilgi, form.ZelvanTombalaHakknda2, [](Tfmbilgi *) {}));
+    backToTheMainLoop();
 
     form.OyunuYenidenBalat1->trigger();
     QCOMPARE(answerer.boxes().size(), boxesBefore + 3);
@@ -177,6 +189,8 @@ void TestSoak::longEvening()
         playGame(form, answerer);
         if (QTest::currentTestFailed())
             QFAIL(qPrintable(QStringLiteral("game %1 went wrong").arg(game)));
+        if (game % 20 == 0 && qEnvironmentVariableIsSet("SOAK_TRACE"))
+            print("trace", measure());
     }
     const Figures last = measure();
     print("after the last game:", last);
