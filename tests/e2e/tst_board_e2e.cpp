@@ -29,6 +29,8 @@ private:
     int count(Board::Cell colour) const { return Board::count(screen(), m_client, colour); }
     // Draws one number with Enter, from an undrawn board.
     bool drawOne();
+    // Sets the draw speed through its dialog: typed, then Kaydet clicked.
+    void setSpeed(const QString &steps);
 
     QProcess m_program;
     quint64 m_window = 0;
@@ -101,20 +103,26 @@ void TestBoardEndToEnd::closeAnsweredNoKeepsRunning()
     QCOMPARE(Board::count(shot, m_client, Board::Cell::Teal), 89);
 }
 
-// After the speed dialog closes, the draw button has the focus again: Space,
-// which only the button takes, draws, and with no wait at once.
-void TestBoardEndToEnd::speedZeroFocusBackOnTheButton()
+void TestBoardEndToEnd::setSpeed(const QString &steps)
 {
     QVERIFY(X11Session::click(Board::menuItem(m_client, 1)));
     const quint64 dialog = X11Session::waitForWindow(Title::speed);
     QVERIFY(dialog != 0);
     // The field has the focus with its text selected: typing replaces it.
-    QVERIFY(X11Session::type(dialog, u"0"_s));
+    QVERIFY(X11Session::type(dialog, steps));
     const QRect client = X11Session::clientGeometry(dialog);
     QCOMPARE(client.size(), SpeedDialog::client);
     QVERIFY(X11Session::click(client.topLeft() + SpeedDialog::saveButton));
     QVERIFY(X11Session::waitForNoWindow(Title::speed));
+}
 
+// After the speed dialog closes, the draw button has the focus again: Space,
+// which only the button takes, draws, and with no wait at once.
+void TestBoardEndToEnd::speedZeroFocusBackOnTheButton()
+{
+    setSpeed(u"0"_s);
+    if (QTest::currentTestFailed())
+        return;
     QVERIFY(X11Session::key(m_window, u"space"_s));
     QTRY_COMPARE_WITH_TIMEOUT(count(Board::Cell::Yellow), 1, X11Session::patience);
     const QImage shot = screen();
@@ -124,9 +132,14 @@ void TestBoardEndToEnd::speedZeroFocusBackOnTheButton()
 // Enter held down repeats (the session fixes the repeat delay and rate):
 // every repeat is a draw, and past the 90th each one is refused with its box,
 // which the next repeat answers. Nothing crashes or hangs, and the board ends
-// complete.
+// complete. At speed 0 the program keeps up with the repeats however busy
+// the machine: with the wait, repeats would pile up behind a slow draw and
+// the boxes after the 90th come and go faster than anyone could look.
 void TestBoardEndToEnd::enterHeldDown()
 {
+    setSpeed(u"0"_s);
+    if (QTest::currentTestFailed())
+        return;
     QVERIFY(X11Session::focus(m_window));
     QVERIFY(!X11Session::xdotool({u"keydown"_s, u"Return"_s}).isNull());
     struct Release {
