@@ -198,8 +198,8 @@ public:
     }
 
     // A figure with a target; met tells whether value meets it.
-    void target(const char *name, std::optional<double> value, const char *format,
-                const char *goal, bool (*met)(double))
+    void target(const char *name, std::optional<double> value, const char *format, const char *goal,
+                bool (*met)(double))
     {
         const char *verdict = "not measured";
         if (value) {
@@ -342,8 +342,8 @@ int main(int argc, char *argv[])
     table.target("peak memory ratio: tombala / bare window",
                  ratio(median(tombalaMb), median(bareMb)), "%.3f", "<= 1.2",
                  [](double v) { return v <= 1.2; });
-    table.target("repaints per 500000-step wait", counter("BM_Wait500k", "repaints"), "%.0f",
-                 "861", [](double v) { return v == 861; });
+    table.target("repaints per 500000-step wait", counter("BM_Wait500k", "repaints"), "%.0f", "861",
+                 [](double v) { return v == 861; });
     table.target("BM_BarStepNoRepaint, ns per update", ns("BM_BarStepNoRepaint"), "%.3f", "<= 2",
                  [](double v) { return v <= 2.0; });
     table.target("BM_DrawZeroDelay, ms per draw", scaled(ns("BM_DrawZeroDelay"), 1e6), "%.3f",

@@ -162,8 +162,8 @@ QString X11Session::windowList()
 
 void X11Session::explainFailure()
 {
-    const QString name = u"%1-%2-failed.png"_s.arg(QCoreApplication::applicationName(),
-                                                   QString::fromLatin1(QTest::currentTestFunction()));
+    const QString name = u"%1-%2-failed.png"_s.arg(
+        QCoreApplication::applicationName(), QString::fromLatin1(QTest::currentTestFunction()));
     const QString path = QDir::current().absoluteFilePath(name);
     const bool saved = grabScreen().save(path);
     qWarning("visible windows (* has the focus):\n%s%s %s", qPrintable(windowList()),
