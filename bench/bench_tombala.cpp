@@ -136,10 +136,9 @@ public:
 
     explicit Collector(const std::string &format)
     {
+        // The library's CSV output is deprecated: console and JSON only.
         if (format == "json")
             m_inner = std::make_unique<benchmark::JSONReporter>();
-        else if (format == "csv")
-            m_inner = std::make_unique<benchmark::CSVReporter>();
         else
             m_inner = std::make_unique<benchmark::ConsoleReporter>();
     }
@@ -265,6 +264,10 @@ int main(int argc, char *argv[])
     const bool listOnly = hasFlag(argc, argv, "--benchmark_list_tests");
     const std::string format = flagValue(argc, argv, "--benchmark_format");
     const bool filtered = !flagValue(argc, argv, "--benchmark_filter").empty();
+    if (!format.empty() && format != "console" && format != "json") {
+        std::fprintf(stderr, "bench: --benchmark_format is console or json\n");
+        return 2;
+    }
 
     // The benchmarks run offscreen; the whole processes measured below use
     // the X server in DISPLAY.
