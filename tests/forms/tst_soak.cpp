@@ -192,7 +192,7 @@ void TestSoak::longEvening()
         playGame(form);
         if (QTest::currentTestFailed())
             QFAIL(qPrintable(QStringLiteral("game %1 went wrong").arg(game)));
-        if (game % 50 == 0)
+        if (game % 50 == 0 && game != games)
             print(qPrintable(QStringLiteral("after game %1:").arg(game)), measure());
     }
     const Figures last = measure();
