@@ -1,6 +1,6 @@
 // The program's speed and size, each figure beside a peer where one exists:
 // Qt's own progress bar for the wait, a bare Qt window for start-up.
-// Prints one table; absolute times are this machine's.
+// Prints one table after a real run; absolute times are this machine's.
 
 #include "Application.h"
 #include "DrawState.h"
@@ -19,7 +19,10 @@
 #include <algorithm>
 #include <cstdio>
 #include <map>
+#include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -120,8 +123,9 @@ void BM_DrawZeroDelay(benchmark::State &state)
 }
 BENCHMARK(BM_DrawZeroDelay)->Unit(benchmark::kMicrosecond);
 
-// Keeps each benchmark's time per iteration in nanoseconds and its counters.
-class Collector : public benchmark::ConsoleReporter
+// Keeps each benchmark's time per iteration in nanoseconds and its counters,
+// and passes every report on to the reporter of the format asked for.
+class Collector : public benchmark::BenchmarkReporter
 {
 public:
     struct Figure {
@@ -129,6 +133,22 @@ public:
         std::map<std::string, double> counters;
     };
     std::map<std::string, Figure> figures;
+
+    explicit Collector(const std::string &format)
+    {
+        // The library's CSV output is deprecated: console and JSON only.
+        if (format == "json")
+            m_inner = std::make_unique<benchmark::JSONReporter>();
+        else
+            m_inner = std::make_unique<benchmark::ConsoleReporter>();
+    }
+
+    bool ReportContext(const Context &context) override
+    {
+        m_inner->SetOutputStream(&GetOutputStream());
+        m_inner->SetErrorStream(&GetErrorStream());
+        return m_inner->ReportContext(context);
+    }
 
     void ReportRuns(const std::vector<Run> &runs) override
     {
@@ -141,28 +161,114 @@ public:
             for (const auto &[name, counter] : run.counters)
                 figure.counters[name] = counter.value;
         }
-        ConsoleReporter::ReportRuns(runs);
+        m_inner->ReportRuns(runs);
     }
+
+    void Finalize() override { m_inner->Finalize(); }
+
+private:
+    std::unique_ptr<benchmark::BenchmarkReporter> m_inner;
 };
 
-double median(std::vector<double> values)
+std::optional<double> median(std::vector<double> values)
 {
     if (values.empty())
-        return 0;
+        return std::nullopt;
     std::sort(values.begin(), values.end());
     const std::size_t middle = values.size() / 2;
     return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
 }
 
-const char *verdict(bool met)
+std::optional<double> ratio(std::optional<double> ours, std::optional<double> peer)
 {
-    return met ? "met" : "MISSED";
+    if (!ours || !peer || *peer <= 0)
+        return std::nullopt;
+    return *ours / *peer;
+}
+
+// The table of figures, each against its target where it has one.
+class Table
+{
+public:
+    explicit Table(std::FILE *out) : m_out(out)
+    {
+        std::fprintf(m_out, "\n%-46s %14s %10s %14s\n", "figure (times: this machine)", "value",
+                     "target", "");
+    }
+
+    // A figure with a target; met tells whether value meets it.
+    void target(const char *name, std::optional<double> value, const char *format, const char *goal,
+                bool (*met)(double))
+    {
+        const char *verdict = "not measured";
+        if (value) {
+            verdict = met(*value) ? "met" : "MISSED";
+            m_missed += !met(*value);
+        }
+        std::fprintf(m_out, "%-46s %14s %10s %14s\n", name, text(value, format).c_str(), goal,
+                     verdict);
+    }
+
+    void plain(const char *name, std::optional<double> value, const char *format)
+    {
+        std::fprintf(m_out, "%-46s %14s\n", name, text(value, format).c_str());
+    }
+
+    int missed() const { return m_missed; }
+
+private:
+    static std::string text(std::optional<double> value, const char *format)
+    {
+        if (!value)
+            return "-";
+        char buffer[64];
+        std::snprintf(buffer, sizeof buffer, format, *value);
+        return buffer;
+    }
+
+    std::FILE *m_out;
+    int m_missed = 0;
+};
+
+bool hasFlag(int argc, char *argv[], std::string_view flag)
+{
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view argument = argv[i];
+        if (argument.substr(0, flag.size()) == flag &&
+            (argument.size() == flag.size() || argument[flag.size()] == '='))
+            return argument.size() == flag.size() || argument.substr(flag.size() + 1) != "false";
+    }
+    return false;
+}
+
+std::string flagValue(int argc, char *argv[], std::string_view flag)
+{
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view argument = argv[i];
+        if (argument.size() > flag.size() && argument.substr(0, flag.size()) == flag &&
+            argument[flag.size()] == '=')
+            return std::string(argument.substr(flag.size() + 1));
+    }
+    return {};
 }
 
 } // namespace
 
+// Exits 1 when a figure misses its target. With --benchmark_list_tests it
+// only lists; with another output format than the console's the table goes
+// to standard error, so that standard output stays the format asked for. The
+// whole-process figures are measured on a run of every benchmark, not with a
+// filter.
 int main(int argc, char *argv[])
 {
+    const bool listOnly = hasFlag(argc, argv, "--benchmark_list_tests");
+    const std::string format = flagValue(argc, argv, "--benchmark_format");
+    const bool filtered = !flagValue(argc, argv, "--benchmark_filter").empty();
+    if (!format.empty() && format != "console" && format != "json") {
+        std::fprintf(stderr, "bench: --benchmark_format is console or json\n");
+        return 2;
+    }
+
     // The benchmarks run offscreen; the whole processes measured below use
     // the X server in DISPLAY.
     const QByteArray display = qgetenv("QT_QPA_PLATFORM");
@@ -175,13 +281,21 @@ int main(int argc, char *argv[])
         qputenv("QT_QPA_PLATFORM", display);
 
     benchmark::Initialize(&argc, argv);
-    Collector collector;
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 2;
+    if (listOnly) {
+        benchmark::RunSpecifiedBenchmarks();
+        benchmark::Shutdown();
+        return 0;
+    }
+    Collector collector(format);
     benchmark::RunSpecifiedBenchmarks(&collector);
 
-    const bool haveDisplay = qEnvironmentVariableIsSet("DISPLAY");
+    const bool measureProcesses = qEnvironmentVariableIsSet("DISPLAY") && !filtered;
     constexpr int runs = 7;
     std::vector<double> tombalaMs, bareMs, tombalaMb, bareMb;
-    if (haveDisplay) {
+    std::optional<double> idle;
+    if (measureProcesses) {
         for (int i = 0; i < runs; ++i) {
             Processes::StartUp tombala, bare;
             // Alternated, so that a busy moment of the machine hits both alike.
@@ -194,58 +308,62 @@ int main(int argc, char *argv[])
                 tombalaMb.push_back(tombala.peakMegabytes);
             }
         }
+        const double used = Processes::idleCpu(QStringLiteral(TOMBALA_BINARY),
+                                               QStringLiteral("ZELVAN  TOMBALA"), 10);
+        if (used >= 0)
+            idle = used;
     }
-    const double idle = haveDisplay ? Processes::idleCpu(QStringLiteral(TOMBALA_BINARY),
-                                                         QStringLiteral("ZELVAN  TOMBALA"), 10)
-                                    : -1;
 
     const auto &f = collector.figures;
-    const auto ns = [&f](const char *name) {
-        const auto it = f.find(name);
-        return it == f.end() ? 0.0 : it->second.nanoseconds;
-    };
-    const auto counter = [&f](const char *name, const char *key) {
+    const auto ns = [&f](const char *name) -> std::optional<double> {
         const auto it = f.find(name);
         if (it == f.end())
-            return 0.0;
+            return std::nullopt;
+        return it->second.nanoseconds;
+    };
+    const auto scaled = [](std::optional<double> value, double divisor) -> std::optional<double> {
+        if (!value)
+            return std::nullopt;
+        return *value / divisor;
+    };
+    const auto counter = [&f](const char *name, const char *key) -> std::optional<double> {
+        const auto it = f.find(name);
+        if (it == f.end())
+            return std::nullopt;
         const auto c = it->second.counters.find(key);
-        return c == it->second.counters.end() ? 0.0 : c->second;
+        if (c == it->second.counters.end())
+            return std::nullopt;
+        return c->second;
     };
 
-    const double waitRatio =
-        ns("BM_Wait500k_QProgressBar") > 0 ? ns("BM_Wait500k") / ns("BM_Wait500k_QProgressBar") : 0;
-    const double startRatio = median(bareMs) > 0 ? median(tombalaMs) / median(bareMs) : 0;
-    const double memoryRatio = median(bareMb) > 0 ? median(tombalaMb) / median(bareMb) : 0;
-    const double repaints = counter("BM_Wait500k", "repaints");
-
-    std::printf("\n%-44s %16s %12s %8s\n", "figure (times: this machine)", "value", "target", "");
-    std::printf("%-44s %16.4f %12s %8s\n", "wait ratio: ours / QProgressBar", waitRatio, "<= 0.05",
-                verdict(waitRatio > 0 && waitRatio <= 0.05));
-    std::printf("%-44s %16.3f %12s %8s\n", "start-up ratio: tombala / bare window", startRatio,
-                "<= 1.2", verdict(startRatio > 0 && startRatio <= 1.2));
-    std::printf("%-44s %16.3f %12s %8s\n", "peak memory ratio: tombala / bare window", memoryRatio,
-                "<= 1.2", verdict(memoryRatio > 0 && memoryRatio <= 1.2));
-    std::printf("%-44s %16.0f %12s %8s\n", "repaints per 500000-step wait", repaints, "861",
-                verdict(repaints == 861));
-    std::printf("%-44s %16.3f %12s %8s\n", "BM_BarStepNoRepaint, ns per update",
-                ns("BM_BarStepNoRepaint"), "<= 2", verdict(ns("BM_BarStepNoRepaint") <= 2.0));
-    std::printf("%-44s %16.3f %12s %8s\n", "BM_DrawZeroDelay, ms per draw",
-                ns("BM_DrawZeroDelay") / 1e6, "<= 1", verdict(ns("BM_DrawZeroDelay") <= 1e6));
-    std::printf("%-44s %16.3f %12s %8s\n", "idle CPU in 10 s, ms", idle, "<= 10",
-                verdict(idle >= 0 && idle <= 10));
-    std::printf("%-44s %16.3f %12s\n", "BM_DrawGame, us per game", ns("BM_DrawGame") / 1e3, "");
-    std::printf("%-44s %16.3f %12s\n", "BM_Wait500k, ms per wait", ns("BM_Wait500k") / 1e6, "");
-    std::printf("%-44s %16.3f %12s\n", "BM_Wait500k_QProgressBar, ms per wait",
-                ns("BM_Wait500k_QProgressBar") / 1e6, "");
-    std::printf("%-44s %16.2f %12s\n", "start-up to first paint, tombala, ms (median)",
-                median(tombalaMs), "");
-    std::printf("%-44s %16.2f %12s\n", "start-up to first paint, bare window, ms", median(bareMs),
-                "");
-    std::printf("%-44s %16.1f %12s\n", "peak resident memory, tombala, MiB", median(tombalaMb), "");
-    std::printf("%-44s %16.1f %12s\n", "peak resident memory, bare window, MiB", median(bareMb),
-                "");
-    if (!haveDisplay)
-        std::printf("(no X display: start-up and idle were not measured)\n");
+    Table table(format.empty() || format == "console" ? stdout : stderr);
+    table.target("wait ratio: ours / QProgressBar",
+                 ratio(ns("BM_Wait500k"), ns("BM_Wait500k_QProgressBar")), "%.4f", "<= 0.05",
+                 [](double v) { return v <= 0.05; });
+    table.target("start-up ratio: tombala / bare window", ratio(median(tombalaMs), median(bareMs)),
+                 "%.3f", "<= 1.2", [](double v) { return v <= 1.2; });
+    table.target("peak memory ratio: tombala / bare window",
+                 ratio(median(tombalaMb), median(bareMb)), "%.3f", "<= 1.2",
+                 [](double v) { return v <= 1.2; });
+    table.target("repaints per 500000-step wait", counter("BM_Wait500k", "repaints"), "%.0f", "861",
+                 [](double v) { return v == 861; });
+    table.target("BM_BarStepNoRepaint, ns per update", ns("BM_BarStepNoRepaint"), "%.3f", "<= 2",
+                 [](double v) { return v <= 2.0; });
+    table.target("BM_DrawZeroDelay, ms per draw", scaled(ns("BM_DrawZeroDelay"), 1e6), "%.3f",
+                 "<= 1", [](double v) { return v <= 1.0; });
+    table.target("idle CPU in 10 s, ms", idle, "%.3f", "<= 10", [](double v) { return v <= 10; });
+    table.plain("BM_DrawGame, us per game", scaled(ns("BM_DrawGame"), 1e3), "%.3f");
+    table.plain("BM_Wait500k, ms per wait", scaled(ns("BM_Wait500k"), 1e6), "%.3f");
+    table.plain("BM_Wait500k_QProgressBar, ms per wait",
+                scaled(ns("BM_Wait500k_QProgressBar"), 1e6), "%.3f");
+    table.plain("start-up to first paint, tombala, ms (median)", median(tombalaMs), "%.2f");
+    table.plain("start-up to first paint, bare window, ms", median(bareMs), "%.2f");
+    table.plain("peak resident memory, tombala, MiB", median(tombalaMb), "%.1f");
+    table.plain("peak resident memory, bare window, MiB", median(bareMb), "%.1f");
+    if (!measureProcesses)
+        std::fprintf(format.empty() || format == "console" ? stdout : stderr,
+                     filtered ? "(a filtered run: start-up and idle were not measured)\n"
+                              : "(no X display: start-up and idle were not measured)\n");
     benchmark::Shutdown();
-    return 0;
+    return table.missed() ? 1 : 0;
 }

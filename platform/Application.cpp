@@ -107,11 +107,15 @@ QString Application::errorBoxText(const QString &message)
     return message;
 }
 
+// Over the window in front. Never a window already closed: a dialog that was
+// closed waits for its release, which would take a box on it down too.
 static QWidget *boxParent()
 {
-    if (QWidget *modal = QApplication::activeModalWidget())
-        return modal;
-    return QApplication::activeWindow();
+    for (QWidget *window : {QApplication::activeModalWidget(), QApplication::activeWindow()}) {
+        if (window && window->isVisible())
+            return window;
+    }
+    return nullptr;
 }
 
 // When a box closes, the window under it becomes active again, and one that

@@ -1,8 +1,9 @@
 #include "X11Session.h"
 
-#include <QAction>
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
 #include <QGuiApplication>
-#include <QMenuBar>
 #include <QPixmap>
 #include <QRegularExpression>
 #include <QScreen>
@@ -19,13 +20,13 @@ quint64 X11Session::startAndFind(QProcess &program, const QString &path, const Q
     program.setProgram(path);
     program.setProcessChannelMode(QProcess::ForwardedChannels);
     program.start();
-    if (!program.waitForStarted())
+    if (!program.waitForStarted(patience))
         return 0;
     quint64 window = 0;
     // A window, or a program that ended without one: either ends the wait.
     (void)QTest::qWaitFor(
         [&] { return (window = findWindow(title)) != 0 || program.state() != QProcess::Running; },
-        20000);
+        patience);
     if (window)
         waitUntilSettled(window);
     return window;
@@ -47,7 +48,15 @@ bool X11Session::waitUntilSettled(quint64 window)
             }
             return unchanged.elapsed() >= 500;
         },
-        15000);
+        patience);
+}
+
+void X11Session::stop(QProcess &program)
+{
+    if (program.state() == QProcess::NotRunning)
+        return;
+    program.kill();
+    program.waitForFinished(patience);
 }
 
 QString X11Session::xdotool(const QStringList &arguments, int timeoutMs)
@@ -72,11 +81,44 @@ quint64 X11Session::findWindow(const QString &name)
     return out.split(u'\n', Qt::SkipEmptyParts).first().toULongLong();
 }
 
+quint64 X11Session::waitForWindow(const QString &name)
+{
+    quint64 window = 0;
+    (void)QTest::qWaitFor([&] { return (window = findWindow(name)) != 0; }, patience);
+    return window;
+}
+
+bool X11Session::waitForNoWindow(const QString &name)
+{
+    return QTest::qWaitFor([&] { return findWindow(name) == 0; }, patience);
+}
+
+bool X11Session::focus(quint64 window)
+{
+    const QString id = QString::number(window);
+    QElapsedTimer asked;
+    bool hasAsked = false;
+    return QTest::qWaitFor(
+        [&] {
+            if (xdotool({u"getactivewindow"_s}).trimmed() == id)
+                return true;
+            // The window manager usually hands the focus over by itself, a
+            // moment after a window maps or another one closes.
+            if (!hasAsked || asked.hasExpired(5000)) {
+                xdotool({u"windowactivate"_s, id});
+                asked.start();
+                hasAsked = true;
+            }
+            return false;
+        },
+        patience);
+}
+
 QRect X11Session::clientGeometry(quint64 window)
 {
     QProcess process;
     process.start(u"xwininfo"_s, {u"-id"_s, QString::number(window)});
-    if (!process.waitForFinished(10000))
+    if (!process.waitForFinished(patience))
         return {};
     const QString out = QString::fromLocal8Bit(process.readAllStandardOutput());
     auto field = [&out](const QString &label) {
@@ -87,13 +129,19 @@ QRect X11Session::clientGeometry(quint64 window)
                  field(u"Width"_s), field(u"Height"_s));
 }
 
-bool X11Session::key(const QString &keys)
+bool X11Session::key(quint64 window, const QString &keys)
 {
+    if (!focus(window)) {
+        qWarning("window %llu never got the focus for %s", window, qPrintable(keys));
+        return false;
+    }
     return !xdotool({u"key"_s, u"--clearmodifiers"_s, keys}).isNull();
 }
 
-bool X11Session::type(const QString &text)
+bool X11Session::type(quint64 window, const QString &text)
 {
+    if (!focus(window))
+        return false;
     return !xdotool({u"type"_s, u"--delay"_s, u"50"_s, text}).isNull();
 }
 
@@ -105,52 +153,40 @@ bool X11Session::click(const QPoint &at)
                 .isNull();
 }
 
-QPoint X11Session::menuItem(const QPoint &client, int index, int scale)
-{
-    QMenuBar bar;
-    const QList<QAction *> items = {bar.addAction(u"Oyunu Yeniden Başlat"_s),
-                                    bar.addAction(u"Çekiş Hızı"_s),
-                                    bar.addAction(u"Zelvan Tombala Hakkında"_s)};
-    bar.resize(880, bar.sizeHint().height());
-    const QPoint inBar = bar.actionGeometry(items.at(index)).center() - QPoint(0, bar.height());
-    return client + inBar * scale;
-}
-
 QImage X11Session::grabScreen()
 {
     return QGuiApplication::primaryScreen()->grabWindow(0).toImage().convertToFormat(
         QImage::Format_RGB32);
 }
 
-QRect Board::cellRect(int n)
+QString X11Session::windowList()
 {
-    const int row = (n - 1) / 10;
-    const int column = (n - 1) % 10;
-    return QRect(10 + 87 * column, 108 + (113 * row) / 2, 80, 50);
-}
-
-Board::Cell Board::cellAt(const QImage &screen, const QPoint &client, int n, int scale)
-{
-    const QPoint inside = client + (cellRect(n).topLeft() + QPoint(3, 3)) * scale;
-    const QRgb pixel = screen.pixel(inside) & 0xFFFFFF;
-    switch (pixel) {
-    case 0x008080:
-        return Cell::Teal;
-    case 0xFFFF00:
-        return Cell::Yellow;
-    case 0x00FFFF:
-        return Cell::Aqua;
-    case 0xFFFFFF:
-        return Cell::White;
-    default:
-        return Cell::Other;
+    const QString active = xdotool({u"getactivewindow"_s}).trimmed();
+    QString list;
+    const QString ids = xdotool({u"search"_s, u"--onlyvisible"_s, u"--name"_s, u""_s});
+    for (const QString &id : ids.split(u'\n', Qt::SkipEmptyParts)) {
+        const QString name = xdotool({u"getwindowname"_s, id}).trimmed();
+        // The window manager's frames and menus have no title.
+        if (name.isEmpty())
+            continue;
+        const QRect geometry = clientGeometry(id.toULongLong());
+        list += u"%1 %2 \"%3\" %4x%5+%6+%7\n"_s.arg(id == active ? u"*"_s : u" "_s, id, name)
+                    .arg(geometry.width())
+                    .arg(geometry.height())
+                    .arg(geometry.x())
+                    .arg(geometry.y());
     }
+    if (active.isEmpty())
+        list += u"  (no window has the focus)\n"_s;
+    return list;
 }
 
-int Board::count(const QImage &screen, const QPoint &client, Cell colour, int scale)
+void X11Session::explainFailure()
 {
-    int found = 0;
-    for (int n = 1; n <= 90; ++n)
-        found += cellAt(screen, client, n, scale) == colour;
-    return found;
+    const QString name = u"%1-%2-failed.png"_s.arg(
+        QCoreApplication::applicationName(), QString::fromLatin1(QTest::currentTestFunction()));
+    const QString path = QDir::current().absoluteFilePath(name);
+    const bool saved = grabScreen().save(path);
+    qWarning("visible windows (* has the focus):\n%s%s %s", qPrintable(windowList()),
+             saved ? "screenshot saved to" : "could not save the screenshot to", qPrintable(path));
 }

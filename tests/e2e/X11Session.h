@@ -8,9 +8,14 @@
 
 // Drives programs on the X server in DISPLAY as a user would: xdotool for
 // input and window lookup, the screen itself for what they show.
+//
+// Every wait ends on a condition, within patience: on a machine busy with
+// other work a window can take many seconds to come up or gain the focus.
 class X11Session
 {
 public:
+    static constexpr int patience = 60000; // ms
+
     // Starts program with extra environment and waits for its visible window
     // titled title; returns the window's id, or 0.
     static quint64 startAndFind(QProcess &program, const QString &path, const QString &title,
@@ -18,31 +23,31 @@ public:
     // Waits until the window's place on the screen has held still for half a
     // second (it moves once its frame is known); false if it never did.
     static bool waitUntilSettled(quint64 window);
+    // Ends program if it still runs.
+    static void stop(QProcess &program);
     // Runs xdotool; returns its standard output, or a null string when it failed.
-    static QString xdotool(const QStringList &arguments, int timeoutMs = 10000);
-    // The id of a visible window whose title contains name, or 0 if none.
+    static QString xdotool(const QStringList &arguments, int timeoutMs = 30000);
+    // The id of a visible window whose title matches the pattern name, or 0 if none.
     static quint64 findWindow(const QString &name);
+    // Waits for a visible window matching name; returns its id, or 0.
+    static quint64 waitForWindow(const QString &name);
+    // Waits until no visible window matches name.
+    static bool waitForNoWindow(const QString &name);
+    // Waits until window has the keyboard focus, asking the window manager
+    // for it if it does not come by itself.
+    static bool focus(quint64 window);
     // The window's client area in screen coordinates, without the frame.
     static QRect clientGeometry(quint64 window);
-    // Presses and releases keys, like "Return" or "alt+F4", on the focused window.
-    static bool key(const QString &keys);
-    static bool type(const QString &text);
+    // Gives window the focus, then presses and releases keys, like "Return" or "alt+F4".
+    static bool key(quint64 window, const QString &keys);
+    static bool type(quint64 window, const QString &text);
     // A real left click at a point of the screen.
     static bool click(const QPoint &at);
     static QImage grabScreen();
-    // Where item index of the main window's menu bar lies on the screen, the
-    // client area being at client: a menu bar with the same items in this
-    // process, same style and fonts, tells.
-    static QPoint menuItem(const QPoint &client, int index, int scale = 1);
-};
 
-// Cells of the board, read off a screenshot of the main window's client area.
-namespace Board {
-enum class Cell { Teal, Yellow, Aqua, White, Other };
-// The colour of cell n (1 to 90) at a point inside its bevel, on a screen
-// where one layout pixel is scale device pixels.
-Cell cellAt(const QImage &screen, const QPoint &client, int n, int scale = 1);
-int count(const QImage &screen, const QPoint &client, Cell colour, int scale = 1);
-// Where cell n lies in layout pixels, relative to the client area.
-QRect cellRect(int n);
-} // namespace Board
+    // The visible windows, one a line: id, title, geometry; the focused one marked.
+    static QString windowList();
+    // For a failed test function: prints the window list and saves a screenshot
+    // into the working folder, named after the program and the function.
+    static void explainFailure();
+};

@@ -1,34 +1,36 @@
+#include "Layout.h"
 #include "X11Session.h"
 
 #include <QTest>
 
 using namespace Qt::StringLiterals;
 
-namespace {
-const QString mainTitle = u"ZELVAN  TOMBALA"_s;
-const QString questionTitle = u"Uyarı"_s;
-const QString speedTitle = u"Tombala Çekiş Hızı"_s;
-constexpr int clientHeight = 619;
-} // namespace
-
-// One run of the real program: it starts, draws on Enter, and asks before it closes.
+// The real program: it starts, draws on Enter and Space, and asks before it
+// closes. Every test function starts the program afresh, so that none depends
+// on what an earlier one left behind.
 class TestBoardEndToEnd : public QObject
 {
     Q_OBJECT
 
 private Q_SLOTS:
     void initTestCase();
+    void init();
     void startsWithAnUndrawnBoard();
     void enterDrawsOneNumber();
     void closeAnsweredNoKeepsRunning();
-    void speedZeroDrawsAtOnce();
+    void speedZeroFocusBackOnTheButton();
     void enterHeldDown();
     void aboutLinkWithNoBrowser();
     void closeAnsweredYesEnds();
-    void cleanupTestCase();
+    void cleanup();
 
 private:
     QImage screen() const { return X11Session::grabScreen(); }
+    int count(Board::Cell colour) const { return Board::count(screen(), m_client, colour); }
+    // Draws one number with Enter, from an undrawn board.
+    bool drawOne();
+    // Sets the draw speed through its dialog: typed, then Kaydet clicked.
+    void setSpeed(const QString &steps);
 
     QProcess m_program;
     quint64 m_window = 0;
@@ -38,81 +40,132 @@ private:
 void TestBoardEndToEnd::initTestCase()
 {
     QVERIFY2(qEnvironmentVariableIsSet("DISPLAY"), "needs an X server");
-    m_window = X11Session::startAndFind(m_program, QStringLiteral(TOMBALA_BINARY), mainTitle);
-    QVERIFY(m_window != 0);
+}
+
+void TestBoardEndToEnd::init()
+{
+    X11Session::stop(m_program);
+    m_window = X11Session::startAndFind(m_program, QStringLiteral(TOMBALA_BINARY), Title::main);
+    QVERIFY2(m_window != 0, "the program showed no window");
     const QRect frame = X11Session::clientGeometry(m_window);
-    QCOMPARE(frame.width(), 880);
-    // The menu bar lies above the client area.
-    m_client = QPoint(frame.left(), frame.bottom() + 1 - clientHeight);
+    QCOMPARE(frame.width(), Board::client.width());
+    m_client = Board::clientOrigin(frame);
+    // Painted and ready for input.
+    QTRY_COMPARE_WITH_TIMEOUT(count(Board::Cell::Teal), 90, X11Session::patience);
+    QVERIFY(X11Session::focus(m_window));
+}
+
+void TestBoardEndToEnd::cleanup()
+{
+    if (QTest::currentTestFailed())
+        X11Session::explainFailure();
+    X11Session::stop(m_program);
+    // The next start must not find this run's window.
+    QVERIFY(X11Session::waitForNoWindow(Title::main));
+}
+
+bool TestBoardEndToEnd::drawOne()
+{
+    return X11Session::key(m_window, u"Return"_s) &&
+           QTest::qWaitFor([this] { return count(Board::Cell::Yellow) == 1; },
+                           X11Session::patience);
 }
 
 void TestBoardEndToEnd::startsWithAnUndrawnBoard()
 {
-    QTRY_COMPARE_WITH_TIMEOUT(Board::count(screen(), m_client, Board::Cell::Teal), 90, 20000);
+    const QImage shot = screen();
+    QCOMPARE(Board::count(shot, m_client, Board::Cell::Teal), 90);
+    QCOMPARE(Board::count(shot, m_client, Board::Cell::Yellow), 0);
 }
 
 void TestBoardEndToEnd::enterDrawsOneNumber()
 {
     // The draw button has the focus from the start: Enter presses it.
-    QVERIFY(X11Session::key(u"Return"_s));
-    QTRY_COMPARE_WITH_TIMEOUT(Board::count(screen(), m_client, Board::Cell::Yellow), 1, 20000);
+    QVERIFY(drawOne());
     const QImage shot = screen();
     QCOMPARE(Board::count(shot, m_client, Board::Cell::Teal), 89);
 }
 
 void TestBoardEndToEnd::closeAnsweredNoKeepsRunning()
 {
-    QVERIFY(X11Session::key(u"alt+F4"_s));
-    QTRY_VERIFY_WITH_TIMEOUT(X11Session::findWindow(questionTitle) != 0, 20000);
+    QVERIFY(drawOne());
+    QVERIFY(X11Session::key(m_window, u"alt+F4"_s));
+    const quint64 question = X11Session::waitForWindow(Title::question);
+    QVERIFY(question != 0);
     // No is the default button.
-    QVERIFY(X11Session::key(u"Return"_s));
-    QTRY_VERIFY_WITH_TIMEOUT(X11Session::findWindow(questionTitle) == 0, 20000);
+    QVERIFY(X11Session::key(question, u"Return"_s));
+    QVERIFY(X11Session::waitForNoWindow(Title::question));
 
     QCOMPARE(m_program.state(), QProcess::Running);
-    QVERIFY(X11Session::findWindow(mainTitle) != 0);
+    QVERIFY(X11Session::findWindow(Title::main) != 0);
     const QImage shot = screen();
     QCOMPARE(Board::count(shot, m_client, Board::Cell::Yellow), 1);
     QCOMPARE(Board::count(shot, m_client, Board::Cell::Teal), 89);
 }
 
-void TestBoardEndToEnd::speedZeroDrawsAtOnce()
+void TestBoardEndToEnd::setSpeed(const QString &steps)
 {
-    QVERIFY(X11Session::click(X11Session::menuItem(m_client, 1)));
-    quint64 dialog = 0;
-    QTRY_VERIFY_WITH_TIMEOUT((dialog = X11Session::findWindow(speedTitle)) != 0, 20000);
+    QVERIFY(X11Session::click(Board::menuItem(m_client, 1)));
+    const quint64 dialog = X11Session::waitForWindow(Title::speed);
+    QVERIFY(dialog != 0);
     // The field has the focus with its text selected: typing replaces it.
-    QVERIFY(X11Session::type(u"0"_s));
+    QVERIFY(X11Session::type(dialog, steps));
     const QRect client = X11Session::clientGeometry(dialog);
-    QCOMPARE(client.size(), QSize(255, 90));
-    QVERIFY(X11Session::click(client.topLeft() + QPoint(71 + 56, 56 + 12)));
-    QTRY_VERIFY_WITH_TIMEOUT(X11Session::findWindow(speedTitle) == 0, 20000);
-
-    // The draw button has the focus again; with no wait the draw comes at once.
-    QVERIFY(X11Session::key(u"Return"_s));
-    QTRY_COMPARE_WITH_TIMEOUT(Board::count(screen(), m_client, Board::Cell::Aqua), 1, 20000);
-    const QImage shot = screen();
-    QCOMPARE(Board::count(shot, m_client, Board::Cell::Yellow), 1);
-    QCOMPARE(Board::count(shot, m_client, Board::Cell::Teal), 88);
+    QCOMPARE(client.size(), SpeedDialog::client);
+    QVERIFY(X11Session::click(client.topLeft() + SpeedDialog::saveButton));
+    QVERIFY(X11Session::waitForNoWindow(Title::speed));
 }
 
-// Enter held down repeats: every repeat is a draw, and past the 90th each one
-// is refused with its box, which the next repeat answers. Nothing crashes or
-// hangs, and the board ends complete.
+// After the speed dialog closes, the draw button has the focus again: Space,
+// which only the button takes, draws, and with no wait at once.
+void TestBoardEndToEnd::speedZeroFocusBackOnTheButton()
+{
+    setSpeed(u"0"_s);
+    if (QTest::currentTestFailed())
+        return;
+    QVERIFY(X11Session::key(m_window, u"space"_s));
+    QTRY_COMPARE_WITH_TIMEOUT(count(Board::Cell::Yellow), 1, X11Session::patience);
+    const QImage shot = screen();
+    QCOMPARE(Board::count(shot, m_client, Board::Cell::Teal), 89);
+}
+
+// Enter held down repeats (the session fixes the repeat delay and rate):
+// every repeat is a draw, and past the 90th each one is refused with its box,
+// which the next repeat answers. Nothing crashes or hangs, and the board ends
+// complete. At speed 0 the program keeps up with the repeats however busy
+// the machine: with the wait, repeats would pile up behind a slow draw and
+// the boxes after the 90th come and go faster than anyone could look.
 void TestBoardEndToEnd::enterHeldDown()
 {
-    QVERIFY(!X11Session::xdotool(
-                 {u"keydown"_s, u"Return"_s, u"sleep"_s, u"6"_s, u"keyup"_s, u"Return"_s}, 20000)
-                 .isNull());
+    setSpeed(u"0"_s);
+    if (QTest::currentTestFailed())
+        return;
+    QVERIFY(X11Session::focus(m_window));
+    QVERIFY(!X11Session::xdotool({u"keydown"_s, u"Return"_s}).isNull());
+    struct Release {
+        ~Release() { X11Session::xdotool({u"keyup"_s, u"Return"_s}); }
+    } release;
+    QTRY_COMPARE_WITH_TIMEOUT(count(Board::Cell::Teal), 0, X11Session::patience);
+    // Still held: a refusal comes up and a later repeat answers it.
+    const quint64 refusal = X11Session::waitForWindow(Title::program);
+    QVERIFY2(refusal != 0, "no refusal while Enter was held");
+    // Each refusal is a box of its own: gone, or another in its place.
+    QVERIFY2(QTest::qWaitFor([&] { return X11Session::findWindow(Title::program) != refusal; },
+                             X11Session::patience),
+             "the repeats left the refusal open");
+    X11Session::xdotool({u"keyup"_s, u"Return"_s});
+
     // A refusal box may still be open from the last repeat.
     const auto settled = [] {
-        if (X11Session::findWindow(u"^tombala$"_s) != 0)
-            X11Session::key(u"Return"_s);
-        return X11Session::findWindow(u"^tombala$"_s) == 0;
+        const quint64 box = X11Session::findWindow(Title::program);
+        if (box != 0)
+            X11Session::key(box, u"Return"_s);
+        return X11Session::findWindow(Title::program) == 0;
     };
-    QTRY_VERIFY_WITH_TIMEOUT(settled(), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(settled(), X11Session::patience);
     QCOMPARE(m_program.state(), QProcess::Running);
-    QTRY_COMPARE_WITH_TIMEOUT(Board::count(screen(), m_client, Board::Cell::Teal), 0, 20000);
     const QImage shot = screen();
+    QCOMPARE(Board::count(shot, m_client, Board::Cell::Teal), 0);
     QCOMPARE(Board::count(shot, m_client, Board::Cell::Yellow), 1);
     QCOMPARE(Board::count(shot, m_client, Board::Cell::Aqua), 1);
     QCOMPARE(Board::count(shot, m_client, Board::Cell::White), 88);
@@ -122,38 +175,31 @@ void TestBoardEndToEnd::enterHeldDown()
 // dialog stays usable.
 void TestBoardEndToEnd::aboutLinkWithNoBrowser()
 {
-    QVERIFY(X11Session::click(X11Session::menuItem(m_client, 2)));
-    quint64 about = 0;
-    QTRY_VERIFY_WITH_TIMEOUT((about = X11Session::findWindow(u"^Bilgi$"_s)) != 0, 20000);
+    QVERIFY(X11Session::click(Board::menuItem(m_client, 2)));
+    const quint64 about = X11Session::waitForWindow(Title::about);
+    QVERIFY(about != 0);
     const QRect dialog = X11Session::clientGeometry(about);
-    // The link's caption starts at 139, 127 inside the panel's edge.
-    QVERIFY(X11Session::click(dialog.topLeft() + QPoint(2 + 139 + 20, 2 + 127 + 9)));
-    QVERIFY(X11Session::click(dialog.topLeft() + QPoint(2 + 139 + 20, 2 + 127 + 9)));
+    QVERIFY(X11Session::click(dialog.topLeft() + AboutDialog::link));
+    QVERIFY(X11Session::click(dialog.topLeft() + AboutDialog::link));
     QCOMPARE(m_program.state(), QProcess::Running);
-    QVERIFY(X11Session::findWindow(u"^Bilgi$"_s) != 0);
+    QVERIFY(X11Session::findWindow(Title::about) != 0);
     // No error box: it would carry the program's title.
-    QVERIFY(X11Session::findWindow(u"^tombala$"_s) == 0);
-    QVERIFY(X11Session::key(u"Return"_s));
-    QTRY_VERIFY_WITH_TIMEOUT(X11Session::findWindow(u"^Bilgi$"_s) == 0, 20000);
+    QVERIFY(X11Session::findWindow(Title::program) == 0);
+    QVERIFY(X11Session::key(about, u"Return"_s));
+    QVERIFY(X11Session::waitForNoWindow(Title::about));
     QCOMPARE(m_program.state(), QProcess::Running);
 }
 
 void TestBoardEndToEnd::closeAnsweredYesEnds()
 {
-    QVERIFY(X11Session::key(u"alt+F4"_s));
-    QTRY_VERIFY_WITH_TIMEOUT(X11Session::findWindow(questionTitle) != 0, 20000);
-    QVERIFY(X11Session::key(u"y"_s));
-    QVERIFY(m_program.waitForFinished(20000));
+    QVERIFY(drawOne());
+    QVERIFY(X11Session::key(m_window, u"alt+F4"_s));
+    const quint64 question = X11Session::waitForWindow(Title::question);
+    QVERIFY(question != 0);
+    QVERIFY(X11Session::key(question, u"y"_s));
+    QVERIFY(m_program.waitForFinished(X11Session::patience));
     QCOMPARE(m_program.exitStatus(), QProcess::NormalExit);
     QCOMPARE(m_program.exitCode(), 0);
-}
-
-void TestBoardEndToEnd::cleanupTestCase()
-{
-    if (m_program.state() != QProcess::NotRunning) {
-        m_program.kill();
-        m_program.waitForFinished();
-    }
 }
 
 QTEST_MAIN(TestBoardEndToEnd)

@@ -1,3 +1,4 @@
+#include "Layout.h"
 #include "X11Session.h"
 
 #include <QElapsedTimer>
@@ -8,8 +9,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-const QString mainTitle = u"ZELVAN  TOMBALA"_s;
-constexpr int clientHeight = 619;
 // Speech on a busy machine: Orca queues, speech-dispatcher starts a process
 // for every piece of text.
 constexpr int speechTimeoutMs = 60000;
@@ -102,10 +101,10 @@ void TestOrcaEndToEnd::initTestCase()
     QVERIFY2(qEnvironmentVariableIsSet("DISPLAY"), "needs an X server");
     QVERIFY2(qEnvironmentVariableIsSet("TOMBALA_SPEECH_LOG"), "needs tests/e2e/orca-session");
     mark();
-    m_window = X11Session::startAndFind(m_program, QStringLiteral(TOMBALA_BINARY), mainTitle);
+    m_window = X11Session::startAndFind(m_program, QStringLiteral(TOMBALA_BINARY), Title::main);
     QVERIFY(m_window != 0);
     const QRect frame = X11Session::clientGeometry(m_window);
-    m_client = QPoint(frame.left(), frame.bottom() + 1 - clientHeight);
+    m_client = Board::clientOrigin(frame);
     // Orca has found the window and the focused button: keys now reach it.
     QVERIFY2(waitForSpeech(u"Sayı Çek push button"_s), qPrintable(spokenSinceMark()));
 }
@@ -115,7 +114,7 @@ void TestOrcaEndToEnd::eachDrawIsSpoken()
     int previous = 0;
     for (int draw = 1; draw <= 3; ++draw) {
         mark();
-        QVERIFY(X11Session::key(u"Return"_s));
+        QVERIFY(X11Session::key(m_window, u"Return"_s));
         int drawn = 0;
         QTRY_VERIFY_WITH_TIMEOUT((drawn = currentNumber()) != 0 && drawn != previous, 20000);
         const QString expected = u"%1. Kalan %2"_s.arg(drawn).arg(90 - draw);
@@ -134,7 +133,7 @@ void TestOrcaEndToEnd::tabAfterDrawNamesTheButton()
     // and takes it over silently: let it catch up first.
     QVERIFY(waitForQuiet(backlogTimeoutMs));
     mark();
-    QVERIFY(X11Session::key(u"Tab"_s));
+    QVERIFY(X11Session::key(m_window, u"Tab"_s));
     QVERIFY2(waitForSpeech(u"Sayı Çek push button"_s), qPrintable(spokenSinceMark()));
     qInfo("tab: %s", qPrintable(spokenSinceMark()));
 }
@@ -142,25 +141,25 @@ void TestOrcaEndToEnd::tabAfterDrawNamesTheButton()
 void TestOrcaEndToEnd::aboutDialogIsReadWithItsText()
 {
     mark();
-    QVERIFY(X11Session::click(X11Session::menuItem(m_client, 2)));
+    QVERIFY(X11Session::click(Board::menuItem(m_client, 2)));
     QVERIFY2(waitForSpeech(u"Vers. 1.0"_s), qPrintable(spokenSinceMark()));
     QVERIFY2(waitForSpeech(u"Tamam push button"_s), qPrintable(spokenSinceMark()));
     qInfo("about: %s", qPrintable(spokenSinceMark()));
-    QVERIFY(X11Session::key(u"Return"_s));
-    QTRY_VERIFY_WITH_TIMEOUT(X11Session::findWindow(u"^Bilgi$"_s) == 0, 20000);
+    QVERIFY(X11Session::key(X11Session::findWindow(Title::about), u"Return"_s));
+    QTRY_VERIFY_WITH_TIMEOUT(X11Session::findWindow(Title::about) == 0, 20000);
 }
 
 void TestOrcaEndToEnd::refusedDrawReadsTheBox()
 {
     // No wait between draws, then the rest of the game.
-    QVERIFY(X11Session::click(X11Session::menuItem(m_client, 1)));
+    QVERIFY(X11Session::click(Board::menuItem(m_client, 1)));
     quint64 dialog = 0;
-    QTRY_VERIFY_WITH_TIMEOUT((dialog = X11Session::findWindow(u"Tombala Çekiş Hızı"_s)) != 0,
-                             20000);
-    QVERIFY(X11Session::type(u"0"_s));
+    QTRY_VERIFY_WITH_TIMEOUT((dialog = X11Session::findWindow(Title::speed)) != 0, 20000);
+    QVERIFY(X11Session::waitUntilSettled(dialog));
+    QVERIFY(X11Session::type(dialog, u"0"_s));
     const QRect client = X11Session::clientGeometry(dialog);
-    QVERIFY(X11Session::click(client.topLeft() + QPoint(71 + 56, 56 + 12)));
-    QTRY_VERIFY_WITH_TIMEOUT(X11Session::findWindow(u"Tombala Çekiş Hızı"_s) == 0, 20000);
+    QVERIFY(X11Session::click(client.topLeft() + SpeedDialog::saveButton));
+    QTRY_VERIFY_WITH_TIMEOUT(X11Session::findWindow(Title::speed) == 0, 20000);
 
     mark();
     QVERIFY(!X11Session::xdotool(
@@ -173,23 +172,23 @@ void TestOrcaEndToEnd::refusedDrawReadsTheBox()
     QVERIFY(waitForQuiet(backlogTimeoutMs));
 
     mark();
-    QVERIFY(X11Session::key(u"Return"_s));
+    QVERIFY(X11Session::key(m_window, u"Return"_s));
     QVERIFY2(waitForSpeech(u"Tombaladaki Tüm Sayılar Tamamlandı"_s), qPrintable(spokenSinceMark()));
     qInfo("refusal: %s", qPrintable(spokenSinceMark()));
-    QVERIFY(X11Session::key(u"Return"_s));
-    QTRY_VERIFY_WITH_TIMEOUT(X11Session::findWindow(u"^tombala$"_s) == 0, 20000);
+    QVERIFY(X11Session::key(X11Session::waitForWindow(Title::program), u"Return"_s));
+    QTRY_VERIFY_WITH_TIMEOUT(X11Session::findWindow(Title::program) == 0, 20000);
 }
 
 void TestOrcaEndToEnd::newGameSaysTheBoardIsEmpty()
 {
     mark();
-    QVERIFY(X11Session::click(X11Session::menuItem(m_client, 0)));
+    QVERIFY(X11Session::click(Board::menuItem(m_client, 0)));
     // A key cuts the screen reader short: answer once the question is read.
     QVERIFY2(waitForSpeech(u"Yeni Oyuna Geçilecek, Onaylıyormusunuz"_s),
              qPrintable(spokenSinceMark()));
     qInfo("question: %s", qPrintable(spokenSinceMark()));
     mark();
-    QVERIFY(X11Session::key(u"y"_s));
+    QVERIFY(X11Session::key(X11Session::waitForWindow(Title::question), u"y"_s));
     QVERIFY2(waitForSpeech(u"Yeni oyun, tahta boş. Kalan 90"_s), qPrintable(spokenSinceMark()));
     qInfo("new game: %s", qPrintable(spokenSinceMark()));
 }

@@ -1,3 +1,4 @@
+#include "Layout.h"
 #include "X11Session.h"
 
 #include <QTest>
@@ -6,7 +7,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 constexpr int scale = 2;
-const QString mainTitle = u"ZELVAN  TOMBALA"_s;
 } // namespace
 
 // The program on a screen with a scale factor of 2: every window keeps its
@@ -21,6 +21,7 @@ private Q_SLOTS:
     void linesStaySharp();
     void drawsAtScale();
     void dialogsScale();
+    void cleanup();
     void cleanupTestCase();
 
 private:
@@ -34,22 +35,23 @@ void TestScaling::initTestCase()
     QProcessEnvironment scaled;
     scaled.insert(u"QT_SCALE_FACTOR"_s, QString::number(scale));
     m_window =
-        X11Session::startAndFind(m_program, QStringLiteral(TOMBALA_BINARY), mainTitle, scaled);
-    QVERIFY(m_window != 0);
+        X11Session::startAndFind(m_program, QStringLiteral(TOMBALA_BINARY), Title::main, scaled);
+    QVERIFY2(m_window != 0, "the program showed no window");
     const QRect frame = X11Session::clientGeometry(m_window);
-    QCOMPARE(frame.width(), 880 * scale);
-    m_client = QPoint(frame.left(), frame.bottom() + 1 - 619 * scale);
+    QCOMPARE(frame.width(), Board::client.width() * scale);
+    m_client = Board::clientOrigin(frame, scale);
 }
 
 void TestScaling::boardScales()
 {
     QTRY_COMPARE_WITH_TIMEOUT(
-        Board::count(X11Session::grabScreen(), m_client, Board::Cell::Teal, scale), 90, 20000);
+        Board::count(X11Session::grabScreen(), m_client, Board::Cell::Teal, scale), 90,
+        X11Session::patience);
     const QImage screen = X11Session::grabScreen();
     // The number panel and the list keep their places, twice as far out.
-    QCOMPARE(screen.pixelColor(m_client + QPoint(122 + 84, 9 + 60) * scale), QColor(255, 255, 0));
-    QCOMPARE(screen.pixelColor(m_client + QPoint(378 + 20, 10 + 60) * scale), QColor(0, 255, 255));
-    QCOMPARE(screen.pixelColor(m_client + QPoint(10 + 400, 86 + 7) * scale), QColor(192, 192, 192));
+    QCOMPARE(screen.pixelColor(m_client + Board::currentNumber * scale), QColor(255, 255, 0));
+    QCOMPARE(screen.pixelColor(m_client + Board::earlierList * scale), QColor(0, 255, 255));
+    QCOMPARE(screen.pixelColor(m_client + Board::progressBar * scale), QColor(192, 192, 192));
 }
 
 // A one-pixel bevel becomes exactly two device pixels, not a blur.
@@ -68,50 +70,54 @@ void TestScaling::linesStaySharp()
 
 void TestScaling::drawsAtScale()
 {
-    QVERIFY(X11Session::key(u"Return"_s));
+    QVERIFY(X11Session::key(m_window, u"Return"_s));
     QTRY_COMPARE_WITH_TIMEOUT(
-        Board::count(X11Session::grabScreen(), m_client, Board::Cell::Yellow, scale), 1, 20000);
+        Board::count(X11Session::grabScreen(), m_client, Board::Cell::Yellow, scale), 1,
+        X11Session::patience);
 }
 
 void TestScaling::dialogsScale()
 {
     // Alt+F4 asks first: the question box is scaled like the rest.
-    QVERIFY(X11Session::key(u"alt+F4"_s));
-    quint64 question = 0;
-    QTRY_VERIFY_WITH_TIMEOUT((question = X11Session::findWindow(u"Uyarı"_s)) != 0, 20000);
+    QVERIFY(X11Session::key(m_window, u"alt+F4"_s));
+    const quint64 question = X11Session::waitForWindow(Title::question);
+    QVERIFY(question != 0);
     QVERIFY(X11Session::clientGeometry(question).height() > 100);
-    QVERIFY(X11Session::key(u"Return"_s));
-    QTRY_VERIFY_WITH_TIMEOUT(X11Session::findWindow(u"Uyarı"_s) == 0, 20000);
+    QVERIFY(X11Session::key(question, u"Return"_s));
+    QVERIFY(X11Session::waitForNoWindow(Title::question));
     QCOMPARE(m_program.state(), QProcess::Running);
 
-    QVERIFY(X11Session::click(X11Session::menuItem(m_client, 1, scale)));
-    quint64 speed = 0;
-    QTRY_VERIFY_WITH_TIMEOUT((speed = X11Session::findWindow(u"Tombala Çekiş Hızı"_s)) != 0, 20000);
-    QCOMPARE(X11Session::clientGeometry(speed).size(), QSize(255, 90) * scale);
-    QVERIFY(X11Session::key(u"alt+F4"_s));
-    QTRY_VERIFY_WITH_TIMEOUT(X11Session::findWindow(u"Tombala Çekiş Hızı"_s) == 0, 20000);
+    QVERIFY(X11Session::click(Board::menuItem(m_client, 1, scale)));
+    const quint64 speed = X11Session::waitForWindow(Title::speed);
+    QVERIFY(speed != 0);
+    QCOMPARE(X11Session::clientGeometry(speed).size(), SpeedDialog::client * scale);
+    QVERIFY(X11Session::key(speed, u"alt+F4"_s));
+    QVERIFY(X11Session::waitForNoWindow(Title::speed));
 
-    QVERIFY(X11Session::click(X11Session::menuItem(m_client, 2, scale)));
-    quint64 about = 0;
-    QTRY_VERIFY_WITH_TIMEOUT((about = X11Session::findWindow(u"^Bilgi$"_s)) != 0, 20000);
+    QVERIFY(X11Session::click(Board::menuItem(m_client, 2, scale)));
+    const quint64 about = X11Session::waitForWindow(Title::about);
+    QVERIFY(about != 0);
     const QRect aboutGeometry = X11Session::clientGeometry(about);
-    QCOMPARE(aboutGeometry.size(), QSize(395, 317) * scale);
+    QCOMPARE(aboutGeometry.size(), AboutDialog::client * scale);
     // The white panel inside the sunken edge, and the version panel in its place.
     const QImage screen = X11Session::grabScreen();
-    QCOMPARE(screen.pixelColor(aboutGeometry.topLeft() + QPoint(2 + 10, 2 + 200) * scale),
+    QCOMPARE(screen.pixelColor(aboutGeometry.topLeft() + AboutDialog::whitePanel * scale),
              QColor(Qt::white));
     if (qEnvironmentVariableIsSet("TOMBALA_SCREENSHOT"))
         screen.save(qEnvironmentVariable("TOMBALA_SCREENSHOT"));
-    QVERIFY(X11Session::key(u"t"_s));
-    QTRY_VERIFY_WITH_TIMEOUT(X11Session::findWindow(u"^Bilgi$"_s) == 0, 20000);
+    QVERIFY(X11Session::key(about, u"t"_s));
+    QVERIFY(X11Session::waitForNoWindow(Title::about));
+}
+
+void TestScaling::cleanup()
+{
+    if (QTest::currentTestFailed())
+        X11Session::explainFailure();
 }
 
 void TestScaling::cleanupTestCase()
 {
-    if (m_program.state() != QProcess::NotRunning) {
-        m_program.kill();
-        m_program.waitForFinished();
-    }
+    X11Session::stop(m_program);
 }
 
 QTEST_MAIN(TestScaling)

@@ -1,0 +1,213 @@
+// A long evening on one main window: games of 90 draws at speed 0, each with
+// refused draws, a new game and both dialogs, must not make the program grow.
+//
+// Three figures are compared between the end of the first game and the end
+// of the last: the resident set (/proc/self/statm), the count of widgets, and
+// the heap. The heap is counted two ways: the blocks that operator new hands
+// out and that are not yet deleted (this binary replaces the global
+// allocation functions), and glibc's own figure of bytes in use
+// (mallinfo2's uordblks plus hblkhd), which covers what Qt takes with malloc.
+#include "BoxAnswerer.h"
+#include "ModalDialog.h"
+#include "PushButton.h"
+#include "SolidProgress.h"
+#include "ubilgi.h"
+#include "ucekishizi.h"
+#include "utombala.h"
+
+#include "CalcEdit.h"
+
+#include <QAction>
+#include <QTest>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+#include <malloc.h>
+#include <unistd.h>
+
+#if defined(__SANITIZE_ADDRESS__)
+#define TOMBALA_SANITIZED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TOMBALA_SANITIZED 1
+#endif
+#endif
+
+namespace {
+std::atomic<long> liveBlocks{0};
+} // namespace
+
+void *operator new(std::size_t size)
+{
+    void *p = std::malloc(size ? size : 1);
+    if (!p)
+        throw std::bad_alloc();
+    liveBlocks.fetch_add(1, std::memory_order_relaxed);
+    return p;
+}
+void *operator new[](std::size_t size)
+{
+    return operator new(size);
+}
+void operator delete(void *p) noexcept
+{
+    if (p)
+        liveBlocks.fetch_sub(1, std::memory_order_relaxed);
+    std::free(p);
+}
+void operator delete[](void *p) noexcept
+{
+    operator delete(p);
+}
+void operator delete(void *p, std::size_t) noexcept
+{
+    operator delete(p);
+}
+void operator delete[](void *p, std::size_t) noexcept
+{
+    operator delete(p);
+}
+
+namespace {
+
+constexpr int games = 200;
+// What the allocator and Qt's caches may still move once everything has
+// been used once; Qt's text and font caches come and go by some 70 KiB. One
+// block leaked per game would show as 199 blocks, a kilobyte per game as
+// 199 KiB, one small object per draw as 17910 blocks.
+constexpr long blockBound = 50;
+constexpr long heapBytesBound = 256 * 1024;
+constexpr long residentBound = 1024 * 1024;
+
+struct Figures {
+    long resident = 0; // bytes
+    qsizetype widgets = 0;
+    long blocks = 0;
+    long heapBytes = 0;
+};
+
+Figures measure()
+{
+    // Dialogs released with deleteLater go once their deferred deletes run.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+    Figures f;
+    long pages = 0;
+    long residentPages = 0;
+    if (std::FILE *statm = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(statm, "%ld %ld", &pages, &residentPages) != 2)
+            residentPages = 0;
+        std::fclose(statm);
+    }
+    f.resident = residentPages * sysconf(_SC_PAGESIZE);
+    f.widgets = QApplication::allWidgets().size();
+    f.blocks = liveBlocks.load();
+    const struct mallinfo2 heap = mallinfo2();
+    f.heapBytes = long(heap.uordblks + heap.hblkhd);
+    return f;
+}
+
+void print(const char *when, const Figures &f)
+{
+    qInfo("%-22s resident %8.2f MiB, widgets %4lld, operator new blocks %7ld, malloc in use "
+          "%9ld bytes",
+          when, double(f.resident) / (1024 * 1024), static_cast<long long>(f.widgets), f.blocks,
+          f.heapBytes);
+}
+
+} // namespace
+
+class TestSoak : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void longEvening();
+
+private:
+    // One game: the speed dialog sets speed 0, 90 draws and two refused ones,
+    // the About dialog, and a new game agreed to.
+    void playGame(TForm1 &form);
+};
+
+namespace {
+// What the main loop does between two user actions: among others, delete
+// the dialog that just closed.
+void backToTheMainLoop()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+}
+} // namespace
+
+void TestSoak::playGame(TForm1 &form)
+{
+    // Yes to the new game; the refusals, with OK only, are simply closed. A
+    // fresh one each game: it keeps what every box said.
+    BoxAnswerer answerer(QMessageBox::Yes);
+
+    const bool saved = inModalDialog<Tfmcekishizi>(
+        fmcekishizi, form.ZelvanTombalaHakknda1, [](Tfmcekishizi *dialog) {
+            dialog->edcekhiz->setText(QStringLiteral("0"));
+            QTest::mouseClick(dialog->Button1, Qt::LeftButton);
+        });
+    QVERIFY(saved);
+    QCOMPARE(form.drawState().delaySteps, 0);
+    backToTheMainLoop();
+
+    for (int i = 0; i < 90; ++i)
+        QTest::mouseClick(form.Button1, Qt::LeftButton);
+    QCOMPARE(form.drawState().remainingCount, 0);
+
+    for (int i = 0; i < 2; ++i)
+        QTest::keyClick(form.windowHandle(), Qt::Key_Return);
+    QCOMPARE(answerer.boxes().size(), 2);
+
+    QVERIFY(inModalDialog<Tfmbilgi>(fmbilgi, form.ZelvanTombalaHakknda2, [](Tfmbilgi *) {}));
+    backToTheMainLoop();
+
+    form.OyunuYenidenBalat1->trigger();
+    QCOMPARE(answerer.boxes().size(), 3);
+    QCOMPARE(form.drawState().remainingCount, 90);
+}
+
+void TestSoak::longEvening()
+{
+#ifdef TOMBALA_SANITIZED
+    QSKIP("the sanitizer's allocator keeps freed blocks in quarantine: the heap figures mean "
+          "nothing here");
+#endif
+    TForm1 form;
+    form.show();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+
+    playGame(form);
+    if (QTest::currentTestFailed())
+        return;
+    const Figures first = measure();
+    print("after the first game:", first);
+    for (int game = 2; game <= games; ++game) {
+        playGame(form);
+        if (QTest::currentTestFailed())
+            QFAIL(qPrintable(QStringLiteral("game %1 went wrong").arg(game)));
+        if (game % 50 == 0 && game != games)
+            print(qPrintable(QStringLiteral("after game %1:").arg(game)), measure());
+    }
+    const Figures last = measure();
+    print("after the last game:", last);
+    qInfo("growth over %d games: resident %+ld bytes (bound %ld), widgets %+lld, operator new "
+          "blocks %+ld (bound %ld), malloc in use %+ld bytes (bound %ld)",
+          games - 1, last.resident - first.resident, residentBound,
+          static_cast<long long>(last.widgets - first.widgets), last.blocks - first.blocks,
+          blockBound, last.heapBytes - first.heapBytes, heapBytesBound);
+
+    QCOMPARE(last.widgets, first.widgets);
+    QVERIFY(last.blocks - first.blocks <= blockBound);
+    QVERIFY(last.heapBytes - first.heapBytes <= heapBytesBound);
+    QVERIFY(last.resident - first.resident <= residentBound);
+}
+
+QTEST_MAIN(TestSoak)
+#include "tst_soak.moc"
