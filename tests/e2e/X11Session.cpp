@@ -11,12 +11,14 @@
 using namespace Qt::StringLiterals;
 
 quint64 X11Session::startAndFind(QProcess &program, const QString &path, const QString &title,
-                                 const QProcessEnvironment &extra)
+                                 const QProcessEnvironment &extra, const QStringList &arguments,
+                                 int timeoutMs)
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(extra);
     program.setProcessEnvironment(environment);
     program.setProgram(path);
+    program.setArguments(arguments);
     program.setProcessChannelMode(QProcess::ForwardedChannels);
     program.start();
     if (!program.waitForStarted())
@@ -25,7 +27,7 @@ quint64 X11Session::startAndFind(QProcess &program, const QString &path, const Q
     // A window, or a program that ended without one: either ends the wait.
     (void)QTest::qWaitFor(
         [&] { return (window = findWindow(title)) != 0 || program.state() != QProcess::Running; },
-        20000);
+        timeoutMs);
     return window;
 }
 
@@ -99,6 +101,25 @@ QImage X11Session::grabScreen()
 {
     return QGuiApplication::primaryScreen()->grabWindow(0).toImage().convertToFormat(
         QImage::Format_RGB32);
+}
+
+QString X11Session::windowList()
+{
+    const QString ids = xdotool({u"search"_s, u"--onlyvisible"_s, u"--name"_s, u""_s});
+    QString list;
+    for (const QString &id : ids.split(u'\n', Qt::SkipEmptyParts)) {
+        const QString name = xdotool({u"getwindowname"_s, id}).trimmed();
+        if (name.isEmpty())
+            continue; // the window manager's frame parts
+        const QRect geometry = clientGeometry(id.toULongLong());
+        list += u"%1 %2x%3+%4+%5 \"%6\"\n"_s.arg(id)
+                    .arg(geometry.width())
+                    .arg(geometry.height())
+                    .arg(geometry.left())
+                    .arg(geometry.top())
+                    .arg(name);
+    }
+    return list;
 }
 
 QRect Board::cellRect(int n)

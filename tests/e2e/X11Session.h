@@ -11,10 +11,11 @@
 class X11Session
 {
 public:
-    // Starts program with extra environment and waits for its visible window
-    // titled title; returns the window's id, or 0.
+    // Starts program with extra environment and arguments and waits up to
+    // timeoutMs for its visible window titled title; returns the window's id, or 0.
     static quint64 startAndFind(QProcess &program, const QString &path, const QString &title,
-                                const QProcessEnvironment &extra = {});
+                                const QProcessEnvironment &extra = {},
+                                const QStringList &arguments = {}, int timeoutMs = 20000);
     // Runs xdotool; returns its standard output, or a null string when it failed.
     static QString xdotool(const QStringList &arguments, int timeoutMs = 10000);
     // The id of a visible window whose title contains name, or 0 if none.
@@ -27,6 +28,8 @@ public:
     // A real left click at a point of the screen.
     static bool click(const QPoint &at);
     static QImage grabScreen();
+    // The visible titled windows, one "id geometry title" a line, for a failure's log.
+    static QString windowList();
     // Where item index of the main window's menu bar lies on the screen, the
     // client area being at client: a menu bar with the same items in this
     // process, same style and fonts, tells.
