@@ -246,6 +246,41 @@ int main(int argc, char *argv[])
                 "");
     if (!haveDisplay)
         std::printf("(no X display: start-up and idle were not measured)\n");
+
+    // The Windows build under Wine, when scripts/bench --windows names it:
+    // the same two programs, cross-built with the same toolchain.
+    const QString windows = qEnvironmentVariable("TOMBALA_WINDOWS_BENCH");
+    if (haveDisplay && !windows.isEmpty()) {
+        std::vector<double> exeMs, exeBareMs, exeMb, exeBareMb;
+        const QString wine = QStringLiteral("wine");
+        const QString tombalaExe = windows + QStringLiteral("/bench_startup_tombala.exe");
+        const QString bareExe = windows + QStringLiteral("/bench_startup_bare.exe");
+        for (int i = 0; i < runs; ++i) {
+            Processes::StartUp tombala, bare;
+            if (Processes::measureRun(wine, {bareExe}, bare)) {
+                exeBareMs.push_back(bare.milliseconds);
+                exeBareMb.push_back(bare.peakMegabytes);
+            }
+            if (Processes::measureRun(wine, {tombalaExe}, tombala)) {
+                exeMs.push_back(tombala.milliseconds);
+                exeMb.push_back(tombala.peakMegabytes);
+            }
+        }
+        const double exeStart = median(exeBareMs) > 0 ? median(exeMs) / median(exeBareMs) : 0;
+        const double exeMemory = median(exeBareMb) > 0 ? median(exeMb) / median(exeBareMb) : 0;
+        std::printf("\n%-44s %16s %12s %8s\n", "Windows, under Wine (to the first paint's exit)",
+                    "value", "target", "");
+        std::printf("%-44s %16.3f %12s %8s\n", "start-up ratio: tombala.exe / bare window",
+                    exeStart, "<= 1.2", verdict(exeStart > 0 && exeStart <= 1.2));
+        std::printf("%-44s %16.3f %12s %8s\n", "peak memory ratio: tombala.exe / bare window",
+                    exeMemory, "<= 1.2", verdict(exeMemory > 0 && exeMemory <= 1.2));
+        std::printf("%-44s %16.2f %12s\n", "start-up, tombala.exe, ms (median)", median(exeMs), "");
+        std::printf("%-44s %16.2f %12s\n", "start-up, bare window .exe, ms", median(exeBareMs), "");
+        std::printf("%-44s %16.1f %12s\n", "peak resident memory, tombala.exe, MiB", median(exeMb),
+                    "");
+        std::printf("%-44s %16.1f %12s\n", "peak resident memory, bare window .exe, MiB",
+                    median(exeBareMb), "");
+    }
     benchmark::Shutdown();
     return 0;
 }
