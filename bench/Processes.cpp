@@ -8,9 +8,12 @@
 #include <cerrno>
 #include <csignal>
 #include <ctime>
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <vector>
 
 namespace {
 
@@ -92,6 +95,35 @@ bool measureStartUp(const QString &program, StartUp &result)
     if (!ok)
         return false;
     result.milliseconds = double(painted - started) / 1e6;
+    result.peakMegabytes = double(usage.ru_maxrss) / 1024.0;
+    return true;
+}
+
+bool measureRun(const QString &program, const QStringList &arguments, StartUp &result)
+{
+    std::vector<QByteArray> words{program.toLocal8Bit()};
+    for (const QString &argument : arguments)
+        words.push_back(argument.toLocal8Bit());
+    std::vector<char *> argv;
+    for (QByteArray &word : words)
+        argv.push_back(word.data());
+    argv.push_back(nullptr);
+
+    const long long started = monotonicNanoseconds();
+    const pid_t pid = fork();
+    if (pid < 0)
+        return false;
+    if (pid == 0) {
+        const int quiet = open("/dev/null", O_WRONLY);
+        dup2(quiet, STDOUT_FILENO);
+        execvp(argv[0], argv.data());
+        _exit(127);
+    }
+    int status = 0;
+    rusage usage{};
+    if (wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return false;
+    result.milliseconds = double(monotonicNanoseconds() - started) / 1e6;
     result.peakMegabytes = double(usage.ru_maxrss) / 1024.0;
     return true;
 }

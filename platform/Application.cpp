@@ -53,14 +53,27 @@ bool Application::event(QEvent *event)
     return QApplication::event(event);
 }
 
+// Where Qt's own translations are: on Windows the program ships them in a
+// folder beside itself, elsewhere they are the system Qt's.
+static QString qtTranslationsDirectory()
+{
+#ifdef Q_OS_WIN
+    return QCoreApplication::applicationDirPath() + u"/translations"_s;
+#else
+    return QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+#endif
+}
+
 void Application::setUp()
 {
-    // The forms were laid out for Arial and MS Sans Serif; fontconfig maps
-    // Arial to a metric twin, MS Sans Serif needs telling.
+#ifndef Q_OS_WIN
+    // The forms were laid out for Arial and MS Sans Serif, which Windows has;
+    // elsewhere fontconfig maps Arial to a metric twin, MS Sans Serif needs telling.
     QFont::insertSubstitutions(u"MS Sans Serif"_s,
                                {u"Liberation Sans"_s, u"Arimo"_s, u"DejaVu Sans"_s});
+#endif
 
-    loadTranslations(QLibraryInfo::path(QLibraryInfo::TranslationsPath));
+    loadTranslations(qtTranslationsDirectory());
     QGuiApplication::setWindowIcon(QIcon(u":/MAINICON.png"_s));
     reportFocusOnMainWindows();
 }
