@@ -81,6 +81,19 @@ QImage composite(const QImage &mask, const QList<Copy> &copies, const QColor &ma
 
 } // namespace
 
+// A label of 50 x 20 at 10, 10 in a shown window of 200 x 100.
+struct LabelInWindow {
+    LabelInWindow()
+    {
+        window.resize(200, 100);
+        label->setAutoSize(false);
+        label->setGeometry(10, 10, 50, 20);
+        window.show();
+    }
+    QWidget window;
+    TmyLabel3d *label = new TmyLabel3d(&window);
+};
+
 Q_DECLARE_METATYPE(TmyLabel3d::T3DEffect)
 Q_DECLARE_METATYPE(Label::TAlignment)
 
@@ -492,12 +505,9 @@ void TestMyLabel::mouseOut()
     QFETCH(int, fired);
     QFETCH(bool, grabbedAfter);
 
-    QWidget window;
-    window.resize(200, 100);
-    auto *label = new TmyLabel3d(&window);
-    label->setAutoSize(false);
-    label->setGeometry(10, 10, 50, 20);
-    window.show();
+    LabelInWindow shown;
+    QWidget &window = shown.window;
+    TmyLabel3d *label = shown.label;
     QVERIFY(QTest::qWaitForWindowActive(&window));
 
     int outs = 0;
@@ -557,12 +567,9 @@ void TestMyLabel::mouseEvents()
     QFETCH(QString, action);
     QFETCH(QVariantList, arguments);
 
-    QWidget window;
-    window.resize(200, 100);
-    auto *label = new TmyLabel3d(&window);
-    label->setAutoSize(false);
-    label->setGeometry(10, 10, 50, 20);
-    window.show();
+    LabelInWindow shown;
+    QWidget &window = shown.window;
+    TmyLabel3d *label = shown.label;
     QVERIFY(QTest::qWaitForWindowActive(&window));
     QWindow *handle = window.windowHandle();
     const QPoint at = label->mapTo(&window, QPoint(5, 6));

@@ -8,6 +8,7 @@
 // allocation functions), and glibc's own figure of bytes in use
 // (mallinfo2's uordblks plus hblkhd), which covers what Qt takes with malloc.
 #include "BoxAnswerer.h"
+#include "HeapBlocks.h"
 #include "ModalDialog.h"
 #include "PushButton.h"
 #include "SolidProgress.h"
@@ -20,9 +21,7 @@
 #include <QAction>
 #include <QTest>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
+#include <cstdio>
 
 #include <malloc.h>
 #include <unistd.h>
@@ -34,41 +33,6 @@
 #define TOMBALA_SANITIZED 1
 #endif
 #endif
-
-namespace {
-std::atomic<long> liveBlocks{0};
-} // namespace
-
-void *operator new(std::size_t size)
-{
-    void *p = std::malloc(size ? size : 1);
-    if (!p)
-        throw std::bad_alloc();
-    liveBlocks.fetch_add(1, std::memory_order_relaxed);
-    return p;
-}
-void *operator new[](std::size_t size)
-{
-    return operator new(size);
-}
-void operator delete(void *p) noexcept
-{
-    if (p)
-        liveBlocks.fetch_sub(1, std::memory_order_relaxed);
-    std::free(p);
-}
-void operator delete[](void *p) noexcept
-{
-    operator delete(p);
-}
-void operator delete(void *p, std::size_t) noexcept
-{
-    operator delete(p);
-}
-void operator delete[](void *p, std::size_t) noexcept
-{
-    operator delete(p);
-}
 
 namespace {
 
@@ -103,7 +67,7 @@ Figures measure()
     }
     f.resident = residentPages * sysconf(_SC_PAGESIZE);
     f.widgets = QApplication::allWidgets().size();
-    f.blocks = liveBlocks.load();
+    f.blocks = liveHeapBlocks();
     const struct mallinfo2 heap = mallinfo2();
     f.heapBytes = long(heap.uordblks + heap.hblkhd);
     return f;
