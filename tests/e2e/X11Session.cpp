@@ -129,6 +129,35 @@ QRect X11Session::clientGeometry(quint64 window)
                  field(u"Width"_s), field(u"Height"_s));
 }
 
+QRect X11Session::frameGeometry(quint64 window)
+{
+    const QRect client = clientGeometry(window);
+    QProcess process;
+    process.start(u"xprop"_s, {u"-id"_s, QString::number(window), u"_NET_FRAME_EXTENTS"_s});
+    if (!process.waitForFinished(patience))
+        return client;
+    // "_NET_FRAME_EXTENTS(CARDINAL) = left, right, top, bottom"
+    const QRegularExpression extents(u"=\\s*(\\d+),\\s*(\\d+),\\s*(\\d+),\\s*(\\d+)"_s);
+    const QRegularExpressionMatch m =
+        extents.match(QString::fromLocal8Bit(process.readAllStandardOutput()));
+    if (!m.hasMatch())
+        return client;
+    return client.adjusted(-m.captured(1).toInt(), -m.captured(3).toInt(), m.captured(2).toInt(),
+                           m.captured(4).toInt());
+}
+
+quint64 X11Session::rootWindow()
+{
+    QProcess process;
+    process.start(u"xwininfo"_s, {u"-root"_s});
+    if (!process.waitForFinished(patience))
+        return 0;
+    const QRegularExpression id(u"Window id: (0x[0-9a-f]+)"_s);
+    return id.match(QString::fromLocal8Bit(process.readAllStandardOutput()))
+        .captured(1)
+        .toULongLong(nullptr, 16);
+}
+
 bool X11Session::key(quint64 window, const QString &keys)
 {
     if (!focus(window)) {

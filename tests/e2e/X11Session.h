@@ -38,6 +38,10 @@ public:
     static bool focus(quint64 window);
     // The window's client area in screen coordinates, without the frame.
     static QRect clientGeometry(quint64 window);
+    // The window with the frame the window manager put round it, from
+    // _NET_FRAME_EXTENTS; the client alone if it has told none.
+    static QRect frameGeometry(quint64 window);
+    static quint64 rootWindow();
     // Gives window the focus, then presses and releases keys, like "Return" or "alt+F4".
     static bool key(quint64 window, const QString &keys);
     static bool type(quint64 window, const QString &text);

@@ -16,6 +16,8 @@ private Q_SLOTS:
     void initTestCase();
     void init();
     void startsWithAnUndrawnBoard();
+    void startsCentredWithItsFrame();
+    void newGameAfterARefusalKeepsTheFocus();
     void enterDrawsOneNumber();
     void closeAnsweredNoKeepsRunning();
     void speedZeroFocusBackOnTheButton();
@@ -78,6 +80,60 @@ void TestBoardEndToEnd::startsWithAnUndrawnBoard()
     QCOMPARE(Board::count(shot, m_client, Board::Cell::Yellow), 0);
 }
 
+void TestBoardEndToEnd::startsCentredWithItsFrame()
+{
+    // The whole window, title bar and borders included, as the window manager
+    // framed it, has as much room on either side, give or take a pixel.
+    const QRect frame = X11Session::frameGeometry(m_window);
+    const QRect root = X11Session::clientGeometry(X11Session::rootWindow());
+    QVERIFY2(frame.isValid() && frame != X11Session::clientGeometry(m_window), "no frame");
+    const int across = (frame.left() - root.left()) - (root.right() - frame.right());
+    const int down = (frame.top() - root.top()) - (root.bottom() - frame.bottom());
+    QVERIFY2(qAbs(across) <= 1 && qAbs(down) <= 1,
+             qPrintable(u"frame %1,%2 %3x%4 on %5x%6"_s.arg(frame.left())
+                            .arg(frame.top())
+                            .arg(frame.width())
+                            .arg(frame.height())
+                            .arg(root.width())
+                            .arg(root.height())));
+}
+
+// After a refused draw the button stays disabled, so when the new game's
+// question closes the window itself keeps the focus, although the button is
+// enabled again right after: Space then draws nothing, Enter does.
+void TestBoardEndToEnd::newGameAfterARefusalKeepsTheFocus()
+{
+    setSpeed(u"0"_s);
+    if (QTest::currentTestFailed())
+        return;
+    QVERIFY(X11Session::focus(m_window));
+    QVERIFY(
+        !X11Session::xdotool({u"key"_s, u"--delay"_s, u"20"_s, u"--repeat"_s, u"90"_s, u"Return"_s},
+                             X11Session::patience)
+             .isNull());
+    QTRY_COMPARE_WITH_TIMEOUT(count(Board::Cell::Teal), 0, X11Session::patience);
+    QVERIFY(X11Session::key(m_window, u"Return"_s));
+    const quint64 refusal = X11Session::waitForWindow(Title::program);
+    QVERIFY(refusal != 0);
+    QVERIFY(X11Session::key(refusal, u"Return"_s));
+    QVERIFY(X11Session::waitForNoWindow(Title::program));
+
+    QVERIFY(X11Session::click(Board::menuItem(m_client, 0)));
+    const quint64 question = X11Session::waitForWindow(Title::question);
+    QVERIFY(question != 0);
+    QVERIFY(X11Session::key(question, u"y"_s));
+    QVERIFY(X11Session::waitForNoWindow(Title::question));
+    QTRY_COMPARE_WITH_TIMEOUT(count(Board::Cell::Teal), 90, X11Session::patience);
+
+    QVERIFY(X11Session::key(m_window, u"space"_s));
+    QVERIFY(X11Session::key(m_window, u"Return"_s));
+    QTRY_COMPARE_WITH_TIMEOUT(count(Board::Cell::Yellow), 1, X11Session::patience);
+    // Had Space drawn, the first number would now be aqua beside the yellow one.
+    const QImage shot = screen();
+    QCOMPARE(Board::count(shot, m_client, Board::Cell::Aqua), 0);
+    QCOMPARE(Board::count(shot, m_client, Board::Cell::Teal), 89);
+}
+
 void TestBoardEndToEnd::enterDrawsOneNumber()
 {
     // The draw button has the focus from the start: Enter presses it.
@@ -108,6 +164,8 @@ void TestBoardEndToEnd::setSpeed(const QString &steps)
     QVERIFY(X11Session::click(Board::menuItem(m_client, 1)));
     const quint64 dialog = X11Session::waitForWindow(Title::speed);
     QVERIFY(dialog != 0);
+    // It moves to the centre once its frame is known: click where it settles.
+    QVERIFY(X11Session::waitUntilSettled(dialog));
     // The field has the focus with its text selected: typing replaces it.
     QVERIFY(X11Session::type(dialog, steps));
     const QRect client = X11Session::clientGeometry(dialog);
