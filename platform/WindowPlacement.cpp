@@ -79,5 +79,7 @@ void centerOnScreen(QWidget *window)
         return;
     }
     window->setGeometry(centredIn(window, window->size()));
-    new FrameCentring(window);
+    // A frameless window is all client: there is no frame to wait for.
+    if (!(window->windowFlags() & Qt::FramelessWindowHint))
+        new FrameCentring(window);
 }
