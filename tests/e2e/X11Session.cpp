@@ -12,12 +12,13 @@
 using namespace Qt::StringLiterals;
 
 quint64 X11Session::startAndFind(QProcess &program, const QString &path, const QString &title,
-                                 const QProcessEnvironment &extra)
+                                 const QProcessEnvironment &extra, const QStringList &arguments)
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(extra);
     program.setProcessEnvironment(environment);
     program.setProgram(path);
+    program.setArguments(arguments);
     program.setProcessChannelMode(QProcess::ForwardedChannels);
     program.start();
     if (!program.waitForStarted(patience))

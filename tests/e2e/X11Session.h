@@ -16,10 +16,11 @@ class X11Session
 public:
     static constexpr int patience = 60000; // ms
 
-    // Starts program with extra environment and waits for its visible window
-    // titled title; returns the window's id, or 0.
+    // Starts program with extra environment and arguments and waits for its
+    // visible window titled title; returns the window's id, or 0.
     static quint64 startAndFind(QProcess &program, const QString &path, const QString &title,
-                                const QProcessEnvironment &extra = {});
+                                const QProcessEnvironment &extra = {},
+                                const QStringList &arguments = {});
     // Waits until the window's place on the screen has held still for half a
     // second (it moves once its frame is known); false if it never did.
     static bool waitUntilSettled(quint64 window);
