@@ -360,6 +360,37 @@ int main(int argc, char *argv[])
     table.plain("start-up to first paint, bare window, ms", median(bareMs), "%.2f");
     table.plain("peak resident memory, tombala, MiB", median(tombalaMb), "%.1f");
     table.plain("peak resident memory, bare window, MiB", median(bareMb), "%.1f");
+
+    // The Windows build under Wine, when scripts/bench --windows names it: the
+    // same two programs, cross-built with the same toolchain. Wine's clock is
+    // not this machine's, so each run is timed from its start to its end,
+    // which comes right after the first paint.
+    const QString windows = qEnvironmentVariable("TOMBALA_WINDOWS_BENCH");
+    if (measureProcesses && !windows.isEmpty()) {
+        std::vector<double> exeMs, exeBareMs, exeMb, exeBareMb;
+        const QString wine = QStringLiteral("wine");
+        for (int i = 0; i < runs; ++i) {
+            Processes::StartUp tombala, bare;
+            if (Processes::measureRun(wine, {windows + u"/bench_startup_bare.exe"}, bare)) {
+                exeBareMs.push_back(bare.milliseconds);
+                exeBareMb.push_back(bare.peakMegabytes);
+            }
+            if (Processes::measureRun(wine, {windows + u"/bench_startup_tombala.exe"}, tombala)) {
+                exeMs.push_back(tombala.milliseconds);
+                exeMb.push_back(tombala.peakMegabytes);
+            }
+        }
+        table.target("Wine: start-up ratio: tombala.exe / bare .exe",
+                     ratio(median(exeMs), median(exeBareMs)), "%.3f", "<= 1.2",
+                     [](double v) { return v <= 1.2; });
+        table.target("Wine: peak memory ratio: tombala.exe / bare",
+                     ratio(median(exeMb), median(exeBareMb)), "%.3f", "<= 1.2",
+                     [](double v) { return v <= 1.2; });
+        table.plain("Wine: start to end, tombala.exe, ms (median)", median(exeMs), "%.2f");
+        table.plain("Wine: start to end, bare window .exe, ms", median(exeBareMs), "%.2f");
+        table.plain("Wine: peak resident memory, tombala.exe, MiB", median(exeMb), "%.1f");
+        table.plain("Wine: peak resident memory, bare .exe, MiB", median(exeBareMb), "%.1f");
+    }
     if (!measureProcesses)
         std::fprintf(format.empty() || format == "console" ? stdout : stderr,
                      filtered ? "(a filtered run: start-up and idle were not measured)\n"
