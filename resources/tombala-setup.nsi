@@ -1,7 +1,7 @@
 ; The Windows installer: a per-machine install into Program Files, a
 ; Start-menu entry, and an uninstaller listed in "Apps and features".
-; scripts/windows builds it with makensis and defines STAGE (the folder to
-; install), FILES (the list of its files), OUTFILE, VERSION and ICON.
+; scripts/windows builds it with makensis and defines FILES (the commands
+; that install or remove the program's files), OUTFILE, VERSION, SIZE_KB and ICON.
 Unicode true
 Target amd64-unicode
 ManifestDPIAware true
