@@ -5,7 +5,10 @@
 #include "X11Session.h"
 
 #include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QUrl>
 
 using namespace Qt::StringLiterals;
 
@@ -20,6 +23,7 @@ private Q_SLOTS:
     void enterDrawsAndColoursTheBoard();
     void dialogOpensAndClosesByKeys_data();
     void dialogOpensAndClosesByKeys();
+    void aboutLinkOpensTheAddress();
     void closeAnsweredNoKeepsTheGame();
     void endOfSessionAnsweredNoKeepsRunning();
     void closeAnsweredYesEnds();
@@ -34,16 +38,27 @@ private:
     void verifyThreeDraws(const QImage &shot) const;
     // Answers the close question with key, once it shows.
     bool answerQuestion(const QString &key);
+    // Opens the dialog of menu item index with the keyboard; returns its window.
+    quint64 openFromMenu(int index, const QString &title);
 
     QProcess m_program;
     quint64 m_window = 0;
     QPoint m_client;
+    // Where Wine's browser finds "xdg-open": a stand-in that writes down
+    // what it was asked to open.
+    QTemporaryDir m_browser;
 };
 
 void TestWindowsProgram::initTestCase()
 {
     QVERIFY2(qEnvironmentVariableIsSet("DISPLAY"), "needs an X server");
     QVERIFY2(qEnvironmentVariableIsSet("WINEPREFIX"), "needs a Wine prefix (scripts/wine-session)");
+    QVERIFY(m_browser.isValid());
+    QFile browser(m_browser.filePath(u"xdg-open"_s));
+    QVERIFY(browser.open(QIODevice::WriteOnly));
+    browser.write("#!/bin/sh\nprintf '%s\\n' \"$@\" >>\"$0.log\"\n");
+    browser.close();
+    QVERIFY(browser.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
 }
 
 void TestWindowsProgram::init()
@@ -56,6 +71,8 @@ void TestWindowsProgram::init()
     turkish.insert(u"LANG"_s, u"tr_TR.UTF-8"_s);
     if (qEnvironmentVariableIsSet("TOMBALA_WINE_LOCPATH"))
         turkish.insert(u"LOCPATH"_s, qEnvironmentVariable("TOMBALA_WINE_LOCPATH"));
+    turkish.insert(u"PATH"_s, m_browser.path() + u':' + qEnvironmentVariable("PATH"));
+    QFile::remove(m_browser.filePath(u"xdg-open.log"_s));
     m_window = X11Session::startAndFind(m_program, u"wine"_s, Title::main, turkish,
                                         {QStringLiteral(TOMBALA_WINDOWS_EXE)});
     QVERIFY2(m_window != 0, "the program showed no window");
@@ -98,6 +115,20 @@ bool TestWindowsProgram::answerQuestion(const QString &key)
     const quint64 question = X11Session::waitForWindow(Title::question);
     return question != 0 && X11Session::key(question, key) &&
            X11Session::waitForNoWindow(Title::question);
+}
+
+quint64 TestWindowsProgram::openFromMenu(int index, const QString &title)
+{
+    // Alt alone moves into the menu bar, onto its first item.
+    if (!X11Session::key(m_window, u"alt"_s))
+        return 0;
+    for (int i = 0; i < index; ++i) {
+        if (!X11Session::key(m_window, u"Right"_s))
+            return 0;
+    }
+    if (!X11Session::key(m_window, u"Return"_s))
+        return 0;
+    return X11Session::waitForWindow(title);
 }
 
 void TestWindowsProgram::showsTheDesignedWindow()
@@ -145,12 +176,7 @@ void TestWindowsProgram::dialogOpensAndClosesByKeys()
     QFETCH(QStringList, closeKeys);
 
     QVERIFY(draw(3));
-    // Alt alone moves into the menu bar, onto its first item.
-    QVERIFY(X11Session::key(m_window, u"alt"_s));
-    for (int i = 0; i < menuIndex; ++i)
-        QVERIFY(X11Session::key(m_window, u"Right"_s));
-    QVERIFY(X11Session::key(m_window, u"Return"_s));
-    const quint64 dialog = X11Session::waitForWindow(title);
+    const quint64 dialog = openFromMenu(menuIndex, title);
     QVERIFY(dialog != 0);
 
     QVERIFY(X11Session::key(dialog, u"Escape"_s));
@@ -160,6 +186,34 @@ void TestWindowsProgram::dialogOpensAndClosesByKeys()
     QVERIFY(X11Session::waitForNoWindow(title));
     QCOMPARE(m_program.state(), QProcess::Running);
     verifyThreeDraws(screen());
+}
+
+// The shell's "open" verb on the address: Wine hands it to the desktop's
+// browser, here the stand-in, and the dialog stays open.
+void TestWindowsProgram::aboutLinkOpensTheAddress()
+{
+    const quint64 about = openFromMenu(2, Title::about);
+    QVERIFY(about != 0);
+    QVERIFY(X11Session::waitUntilSettled(about));
+    QVERIFY(X11Session::click(X11Session::clientGeometry(about).topLeft() + AboutDialog::link));
+    // Wine's browser gives a bare host its root path: the same address.
+    const auto withRootPath = [](QUrl url) {
+        if (url.path().isEmpty())
+            url.setPath(u"/"_s);
+        return url;
+    };
+    const auto opened = [&] {
+        QFile log(m_browser.filePath(u"xdg-open.log"_s));
+        if (!log.open(QIODevice::ReadOnly))
+            return QUrl();
+        return withRootPath(QUrl(QString::fromUtf8(log.readAll()).trimmed()));
+    };
+    QTRY_COMPARE_WITH_TIMEOUT(opened(), withRootPath(QUrl(QStringLiteral(TOMBALA_WEB_ADDRESS))),
+                              X11Session::patience);
+    QCOMPARE(m_program.state(), QProcess::Running);
+    QVERIFY(X11Session::findWindow(Title::about) != 0);
+    // No error box: it would carry the program's title.
+    QVERIFY(X11Session::findWindow(Title::program) == 0);
 }
 
 void TestWindowsProgram::closeAnsweredNoKeepsTheGame()
