@@ -35,7 +35,11 @@ private:
     // Draws with Enter, each draw seen on the screen before the next.
     bool draw(int times);
     // The board after three draws: one yellow, one aqua, one white, the rest teal.
+    bool showsThreeDraws(const QImage &shot) const;
     void verifyThreeDraws(const QImage &shot) const;
+    // Once a window over the board has closed: Wine repaints what it covered
+    // a moment later, so the board is read again until it shows three draws.
+    void verifyThreeDrawsUncovered();
     // Answers the close question with key, once it shows.
     bool answerQuestion(const QString &key);
     // Opens the dialog of menu item index with the keyboard; returns its window.
@@ -100,6 +104,20 @@ bool TestWindowsProgram::draw(int times)
             return false;
     }
     return true;
+}
+
+bool TestWindowsProgram::showsThreeDraws(const QImage &shot) const
+{
+    return Board::count(shot, m_client, Board::Cell::Yellow) == 1 &&
+           Board::count(shot, m_client, Board::Cell::Aqua) == 1 &&
+           Board::count(shot, m_client, Board::Cell::White) == 1 &&
+           Board::count(shot, m_client, Board::Cell::Teal) == 87;
+}
+
+void TestWindowsProgram::verifyThreeDrawsUncovered()
+{
+    if (!QTest::qWaitFor([this] { return showsThreeDraws(screen()); }, X11Session::patience))
+        verifyThreeDraws(screen()); // says what differs
 }
 
 void TestWindowsProgram::verifyThreeDraws(const QImage &shot) const
@@ -185,7 +203,7 @@ void TestWindowsProgram::dialogOpensAndClosesByKeys()
         QVERIFY(X11Session::key(dialog, key));
     QVERIFY(X11Session::waitForNoWindow(title));
     QCOMPARE(m_program.state(), QProcess::Running);
-    verifyThreeDraws(screen());
+    verifyThreeDrawsUncovered();
 }
 
 // The shell's "open" verb on the address: Wine hands it to the desktop's
@@ -224,7 +242,7 @@ void TestWindowsProgram::closeAnsweredNoKeepsTheGame()
     QVERIFY(answerQuestion(u"Return"_s));
     QCOMPARE(m_program.state(), QProcess::Running);
     QVERIFY(X11Session::findWindow(Title::main) != 0);
-    verifyThreeDraws(screen());
+    verifyThreeDrawsUncovered();
 }
 
 // Wine's end of session sends WM_QUERYENDSESSION, which reaches the program
@@ -243,7 +261,7 @@ void TestWindowsProgram::endOfSessionAnsweredNoKeepsRunning()
     QCOMPARE(endSession.exitCode(), 1);
     QCOMPARE(m_program.state(), QProcess::Running);
     QVERIFY(X11Session::findWindow(Title::main) != 0);
-    verifyThreeDraws(screen());
+    verifyThreeDrawsUncovered();
 }
 
 void TestWindowsProgram::closeAnsweredYesEnds()
