@@ -371,11 +371,11 @@ int main(int argc, char *argv[])
         const QString wine = QStringLiteral("wine");
         for (int i = 0; i < runs; ++i) {
             Processes::StartUp tombala, bare;
-            if (Processes::measureRun(wine, {windows + u"/bench_startup_bare.exe"}, bare)) {
+            if (Processes::measureRun(wine, {windows + QStringLiteral("/bench_startup_bare.exe")}, bare)) {
                 exeBareMs.push_back(bare.milliseconds);
                 exeBareMb.push_back(bare.peakMegabytes);
             }
-            if (Processes::measureRun(wine, {windows + u"/bench_startup_tombala.exe"}, tombala)) {
+            if (Processes::measureRun(wine, {windows + QStringLiteral("/bench_startup_tombala.exe")}, tombala)) {
                 exeMs.push_back(tombala.milliseconds);
                 exeMb.push_back(tombala.peakMegabytes);
             }
