@@ -151,6 +151,9 @@ quint64 TestWindowsProgram::openFromMenu(int index, const QString &title)
 
 void TestWindowsProgram::showsTheDesignedWindow()
 {
+    // The title as Windows holds it, its spaces included.
+    QCOMPARE(X11Session::xdotool({u"getwindowname"_s, QString::number(m_window)}),
+             u" ZELVAN  TOMBALA\n"_s);
     const QRect window = X11Session::clientGeometry(m_window);
     // The menu bar lies above the client area, inside the window Wine maps.
     QVERIFY2(window.height() > Board::client.height() &&
