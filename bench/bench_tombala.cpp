@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -179,6 +180,31 @@ std::optional<double> median(std::vector<double> values)
     return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
 }
 
+// Start-up times and peak memory of one program over several runs.
+struct StartUps {
+    std::vector<double> ms, mb;
+};
+
+using MeasureStartUp = std::function<bool(Processes::StartUp &)>;
+
+// Measures the bare window and tombala in turn, so that a busy moment of the
+// machine hits both alike.
+void measureInTurn(int runs, const MeasureStartUp &measureBare, StartUps &bare,
+                   const MeasureStartUp &measureTombala, StartUps &tombala)
+{
+    const auto take = [](const MeasureStartUp &measure, StartUps &into) {
+        Processes::StartUp one;
+        if (!measure(one))
+            return;
+        into.ms.push_back(one.milliseconds);
+        into.mb.push_back(one.peakMegabytes);
+    };
+    for (int i = 0; i < runs; ++i) {
+        take(measureBare, bare);
+        take(measureTombala, tombala);
+    }
+}
+
 std::optional<double> ratio(std::optional<double> ours, std::optional<double> peer)
 {
     if (!ours || !peer || *peer <= 0)
@@ -293,21 +319,16 @@ int main(int argc, char *argv[])
 
     const bool measureProcesses = qEnvironmentVariableIsSet("DISPLAY") && !filtered;
     constexpr int runs = 7;
-    std::vector<double> tombalaMs, bareMs, tombalaMb, bareMb;
+    StartUps tombala, bare;
     std::optional<double> idle;
     if (measureProcesses) {
-        for (int i = 0; i < runs; ++i) {
-            Processes::StartUp tombala, bare;
-            // Alternated, so that a busy moment of the machine hits both alike.
-            if (Processes::measureStartUp(QStringLiteral(STARTUP_BARE), bare)) {
-                bareMs.push_back(bare.milliseconds);
-                bareMb.push_back(bare.peakMegabytes);
-            }
-            if (Processes::measureStartUp(QStringLiteral(STARTUP_TOMBALA), tombala)) {
-                tombalaMs.push_back(tombala.milliseconds);
-                tombalaMb.push_back(tombala.peakMegabytes);
-            }
-        }
+        const auto natively = [](const QString &program) {
+            return [program](Processes::StartUp &result) {
+                return Processes::measureStartUp(program, result);
+            };
+        };
+        measureInTurn(runs, natively(QStringLiteral(STARTUP_BARE)), bare,
+                      natively(QStringLiteral(STARTUP_TOMBALA)), tombala);
         const double used = Processes::idleCpu(QStringLiteral(TOMBALA_BINARY),
                                                QStringLiteral("ZELVAN  TOMBALA"), 10);
         if (used >= 0)
@@ -340,10 +361,10 @@ int main(int argc, char *argv[])
     table.target("wait ratio: ours / QProgressBar",
                  ratio(ns("BM_Wait500k"), ns("BM_Wait500k_QProgressBar")), "%.4f", "<= 0.05",
                  [](double v) { return v <= 0.05; });
-    table.target("start-up ratio: tombala / bare window", ratio(median(tombalaMs), median(bareMs)),
+    table.target("start-up ratio: tombala / bare window", ratio(median(tombala.ms), median(bare.ms)),
                  "%.3f", "<= 1.2", [](double v) { return v <= 1.2; });
     table.target("peak memory ratio: tombala / bare window",
-                 ratio(median(tombalaMb), median(bareMb)), "%.3f", "<= 1.2",
+                 ratio(median(tombala.mb), median(bare.mb)), "%.3f", "<= 1.2",
                  [](double v) { return v <= 1.2; });
     table.target("repaints per 500000-step wait", counter("BM_Wait500k", "repaints"), "%.0f", "861",
                  [](double v) { return v == 861; });
@@ -356,10 +377,10 @@ int main(int argc, char *argv[])
     table.plain("BM_Wait500k, ms per wait", scaled(ns("BM_Wait500k"), 1e6), "%.3f");
     table.plain("BM_Wait500k_QProgressBar, ms per wait",
                 scaled(ns("BM_Wait500k_QProgressBar"), 1e6), "%.3f");
-    table.plain("start-up to first paint, tombala, ms (median)", median(tombalaMs), "%.2f");
-    table.plain("start-up to first paint, bare window, ms", median(bareMs), "%.2f");
-    table.plain("peak resident memory, tombala, MiB", median(tombalaMb), "%.1f");
-    table.plain("peak resident memory, bare window, MiB", median(bareMb), "%.1f");
+    table.plain("start-up to first paint, tombala, ms (median)", median(tombala.ms), "%.2f");
+    table.plain("start-up to first paint, bare window, ms", median(bare.ms), "%.2f");
+    table.plain("peak resident memory, tombala, MiB", median(tombala.mb), "%.1f");
+    table.plain("peak resident memory, bare window, MiB", median(bare.mb), "%.1f");
 
     // The Windows build under Wine, when scripts/bench --windows names it: the
     // same two programs, cross-built with the same toolchain. Wine's clock is
@@ -367,29 +388,24 @@ int main(int argc, char *argv[])
     // which comes right after the first paint.
     const QString windows = qEnvironmentVariable("TOMBALA_WINDOWS_BENCH");
     if (measureProcesses && !windows.isEmpty()) {
-        std::vector<double> exeMs, exeBareMs, exeMb, exeBareMb;
-        const QString wine = QStringLiteral("wine");
-        for (int i = 0; i < runs; ++i) {
-            Processes::StartUp tombala, bare;
-            if (Processes::measureRun(wine, {windows + QStringLiteral("/bench_startup_bare.exe")}, bare)) {
-                exeBareMs.push_back(bare.milliseconds);
-                exeBareMb.push_back(bare.peakMegabytes);
-            }
-            if (Processes::measureRun(wine, {windows + QStringLiteral("/bench_startup_tombala.exe")}, tombala)) {
-                exeMs.push_back(tombala.milliseconds);
-                exeMb.push_back(tombala.peakMegabytes);
-            }
-        }
+        const auto underWine = [&windows](const QString &exe) {
+            return [program = windows + u'/' + exe](Processes::StartUp &result) {
+                return Processes::measureRun(QStringLiteral("wine"), {program}, result);
+            };
+        };
+        StartUps exe, exeBare;
+        measureInTurn(runs, underWine(QStringLiteral("bench_startup_bare.exe")), exeBare,
+                      underWine(QStringLiteral("bench_startup_tombala.exe")), exe);
         table.target("Wine: start-up ratio: tombala.exe / bare .exe",
-                     ratio(median(exeMs), median(exeBareMs)), "%.3f", "<= 1.2",
+                     ratio(median(exe.ms), median(exeBare.ms)), "%.3f", "<= 1.2",
                      [](double v) { return v <= 1.2; });
         table.target("Wine: peak memory ratio: tombala.exe / bare",
-                     ratio(median(exeMb), median(exeBareMb)), "%.3f", "<= 1.2",
+                     ratio(median(exe.mb), median(exeBare.mb)), "%.3f", "<= 1.2",
                      [](double v) { return v <= 1.2; });
-        table.plain("Wine: start to end, tombala.exe, ms (median)", median(exeMs), "%.2f");
-        table.plain("Wine: start to end, bare window .exe, ms", median(exeBareMs), "%.2f");
-        table.plain("Wine: peak resident memory, tombala.exe, MiB", median(exeMb), "%.1f");
-        table.plain("Wine: peak resident memory, bare .exe, MiB", median(exeBareMb), "%.1f");
+        table.plain("Wine: start to end, tombala.exe, ms (median)", median(exe.ms), "%.2f");
+        table.plain("Wine: start to end, bare window .exe, ms", median(exeBare.ms), "%.2f");
+        table.plain("Wine: peak resident memory, tombala.exe, MiB", median(exe.mb), "%.1f");
+        table.plain("Wine: peak resident memory, bare .exe, MiB", median(exeBare.mb), "%.1f");
     }
     if (!measureProcesses)
         std::fprintf(format.empty() || format == "console" ? stdout : stderr,
