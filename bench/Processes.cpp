@@ -8,7 +8,6 @@
 #include <cerrno>
 #include <csignal>
 #include <ctime>
-#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -62,44 +61,18 @@ long long cpuTicks(pid_t pid)
 
 namespace Processes {
 
-bool measureStartUp(const QString &program, StartUp &result)
-{
-    int out[2];
-    if (pipe(out) != 0)
-        return false;
-    const QByteArray path = program.toLocal8Bit();
-    const long long started = monotonicNanoseconds();
-    const pid_t pid = fork();
-    if (pid < 0)
-        return false;
-    if (pid == 0) {
-        dup2(out[1], STDOUT_FILENO);
-        close(out[0]);
-        close(out[1]);
-        execl(path.constData(), path.constData(), static_cast<char *>(nullptr));
-        _exit(127);
-    }
-    close(out[1]);
-    QByteArray printed;
-    char buffer[64];
-    ssize_t n;
-    while ((n = read(out[0], buffer, sizeof buffer)) > 0)
-        printed.append(buffer, n);
-    close(out[0]);
-    int status = 0;
-    rusage usage{};
-    if (wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        return false;
-    bool ok = false;
-    const long long painted = printed.trimmed().toLongLong(&ok);
-    if (!ok)
-        return false;
-    result.milliseconds = double(painted - started) / 1e6;
-    result.peakMegabytes = double(usage.ru_maxrss) / 1024.0;
-    return true;
-}
+namespace {
 
-bool measureRun(const QString &program, const QStringList &arguments, StartUp &result)
+struct Finished {
+    QByteArray printed; // its standard output
+    long long started = 0; // monotonic nanoseconds, just before it was started
+    long long ended = 0;   // and just after it ended
+    double peakMegabytes = 0;
+};
+
+// Runs program with arguments to its end; false if it could not be run or did
+// not exit with 0.
+bool runToEnd(const QString &program, const QStringList &arguments, Finished &finished)
 {
     std::vector<QByteArray> words{program.toLocal8Bit()};
     for (const QString &argument : arguments)
@@ -109,22 +82,62 @@ bool measureRun(const QString &program, const QStringList &arguments, StartUp &r
         argv.push_back(word.data());
     argv.push_back(nullptr);
 
-    const long long started = monotonicNanoseconds();
-    const pid_t pid = fork();
-    if (pid < 0)
+    int out[2];
+    if (pipe(out) != 0)
         return false;
+    finished.started = monotonicNanoseconds();
+    const pid_t pid = fork();
+    if (pid < 0) {
+        close(out[0]);
+        close(out[1]);
+        return false;
+    }
     if (pid == 0) {
-        const int quiet = open("/dev/null", O_WRONLY);
-        dup2(quiet, STDOUT_FILENO);
+        dup2(out[1], STDOUT_FILENO);
+        close(out[0]);
+        close(out[1]);
         execvp(argv[0], argv.data());
         _exit(127);
     }
+    close(out[1]);
+    char buffer[64];
+    ssize_t n;
+    while ((n = read(out[0], buffer, sizeof buffer)) > 0)
+        finished.printed.append(buffer, n);
+    close(out[0]);
     int status = 0;
     rusage usage{};
     if (wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
         return false;
-    result.milliseconds = double(monotonicNanoseconds() - started) / 1e6;
-    result.peakMegabytes = double(usage.ru_maxrss) / 1024.0;
+    finished.ended = monotonicNanoseconds();
+    finished.peakMegabytes = double(usage.ru_maxrss) / 1024.0;
+    return true;
+}
+
+} // namespace
+
+bool measureStartUp(const QString &program, StartUp &result)
+{
+    Finished finished;
+    if (!runToEnd(program, {}, finished))
+        return false;
+    // The program prints the monotonic time of its first paint.
+    bool ok = false;
+    const long long painted = finished.printed.trimmed().toLongLong(&ok);
+    if (!ok)
+        return false;
+    result.milliseconds = double(painted - finished.started) / 1e6;
+    result.peakMegabytes = finished.peakMegabytes;
+    return true;
+}
+
+bool measureRun(const QString &program, const QStringList &arguments, StartUp &result)
+{
+    Finished finished;
+    if (!runToEnd(program, arguments, finished))
+        return false;
+    result.milliseconds = double(finished.ended - finished.started) / 1e6;
+    result.peakMegabytes = finished.peakMegabytes;
     return true;
 }
 
