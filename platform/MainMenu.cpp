@@ -51,7 +51,8 @@ bool MainMenu::event(QEvent *event)
     // Keyboard mode ended (Escape, a second Alt or F10) with the focus still
     // here: the menu bar gives the focus up only to a control that had it,
     // never to the window itself, and then would keep Enter from it.
-    if (m_hadFocus && hasFocus() && focusPolicy() == Qt::NoFocus) {
+    // Out of keyboard mode no item is selected.
+    if (m_hadFocus && hasFocus() && !activeAction()) {
         m_hadFocus = false;
         leaveKeyboardMode();
     }

@@ -1,82 +1,151 @@
 #include "Announcer.h"
+#include "ScreenReaderWatch.h"
+#include "SpeechQueue.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusVariant>
-#include <QLocalServer>
-#include <QLocalSocket>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
 
 #include <atomic>
+#include <cstring>
+#include <csignal>
+#include <memory>
 #include <mutex>
+#include <vector>
+
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
-// A stand-in for speech-dispatcher on its own thread, since the client waits
-// for each answer: it accepts what is sent and keeps the lines.
+// A stand-in for speech-dispatcher on its own thread, taking one connection
+// after another and keeping what each sent. Frozen, it takes connections and
+// reads what comes but answers nothing, as a stopped process would (the
+// kernel still accepts on its behalf); thawed, it answers what it had read.
+// Plain sockets: Qt's own would turn SIGPIPE off for the whole process and
+// hide the fault that kills the program.
 class FakeSpeechService : public QThread
 {
 public:
-    explicit FakeSpeechService(const QString &path) : m_path(path) {}
+    explicit FakeSpeechService(const QString &path, bool frozen = false)
+        : m_path(path.toStdString()), m_frozen(frozen)
+    {}
     ~FakeSpeechService() override
     {
         m_stop = true;
         wait();
     }
 
-    QStringList lines() const
+    void setFrozen(bool frozen) { m_frozen = frozen; }
+    bool listening() const { return m_listening; }
+    int connections() const { return m_connections; }
+    // The texts of every SPEAK, in the order they came, over all connections.
+    QStringList spoken() const
     {
         const std::lock_guard lock(m_mutex);
-        return m_lines;
+        return m_spoken;
     }
-    bool connected() const { return m_connected; }
+    QStringList commands() const
+    {
+        const std::lock_guard lock(m_mutex);
+        return m_commands;
+    }
 
 protected:
     void run() override
     {
-        QLocalServer server;
-        if (!server.listen(m_path))
+        const int server = socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::strncpy(address.sun_path, m_path.c_str(), sizeof address.sun_path - 1);
+        if (bind(server, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0 ||
+            listen(server, 8) != 0) {
+            close(server);
             return;
-        while (!m_stop && !server.waitForNewConnection(100)) {
         }
-        QLocalSocket *client = server.nextPendingConnection();
-        if (!client)
-            return;
-        m_connected = true;
-        bool inText = false;
-        while (!m_stop && client->state() == QLocalSocket::ConnectedState) {
-            if (!client->canReadLine() && !client->waitForReadyRead(100))
-                continue;
-            while (client->canReadLine()) {
-                const QString line = QString::fromUtf8(client->readLine()).trimmed();
-                {
-                    const std::lock_guard lock(m_mutex);
-                    m_lines << line;
+        m_listening = true;
+        std::vector<Client> clients;
+        while (!m_stop) {
+            std::vector<pollfd> fds{{server, POLLIN, 0}};
+            for (const Client &client : clients)
+                fds.push_back({client.socket, POLLIN, 0});
+            poll(fds.data(), fds.size(), 20);
+            if (fds[0].revents & POLLIN) {
+                clients.push_back({accept(server, nullptr, nullptr), {}, {}, false, {}});
+                ++m_connections;
+            }
+            for (std::size_t i = 1; i < fds.size(); ++i) {
+                Client &client = clients[i - 1];
+                if (fds[i].revents & (POLLIN | POLLHUP)) {
+                    char buffer[4096];
+                    const ssize_t got = ::read(client.socket, buffer, sizeof buffer);
+                    if (got > 0)
+                        client.input.append(buffer, got);
                 }
-                if (inText && line == u".") {
-                    inText = false;
-                    client->write("225-1\r\n225 OK MESSAGE QUEUED\r\n");
-                } else if (!inText && line.compare(u"SPEAK"_s, Qt::CaseInsensitive) == 0) {
-                    inText = true;
-                    client->write("230 OK RECEIVING DATA\r\n");
-                } else if (!inText) {
-                    client->write("200 OK\r\n");
+                for (qsizetype end; (end = client.input.indexOf('\n')) >= 0;) {
+                    read(client, QString::fromUtf8(client.input.left(end)).trimmed());
+                    client.input.remove(0, end + 1);
                 }
-                client->flush();
+                if (!m_frozen) {
+                    for (const QByteArray &answer : std::exchange(client.unanswered, {}))
+                        send(client.socket, answer.constData(), answer.size(), MSG_NOSIGNAL);
+                }
             }
         }
+        for (const Client &client : clients)
+            close(client.socket);
+        close(server);
+        unlink(m_path.c_str());
     }
 
 private:
-    QString m_path;
+    struct Client {
+        int socket;
+        QByteArray input;
+        QList<QByteArray> unanswered;
+        bool inText;
+        QStringList text;
+    };
+
+    void read(Client &client, const QString &line)
+    {
+        const std::lock_guard lock(m_mutex);
+        if (client.inText) {
+            if (line == u".") {
+                client.inText = false;
+                m_spoken << client.text.join(u'\n');
+                client.text.clear();
+                client.unanswered << "225-1\r\n225 OK MESSAGE QUEUED\r\n";
+            } else {
+                client.text << line;
+            }
+            return;
+        }
+        m_commands << line;
+        if (line.compare(u"SPEAK"_s, Qt::CaseInsensitive) == 0) {
+            client.inText = true;
+            client.unanswered << "230 OK RECEIVING DATA\r\n";
+        } else {
+            client.unanswered << "200 OK\r\n";
+        }
+    }
+
+    std::string m_path;
+    std::atomic<bool> m_frozen;
     std::atomic<bool> m_stop = false;
-    std::atomic<bool> m_connected = false;
+    std::atomic<bool> m_listening = false;
+    std::atomic<int> m_connections = 0;
     mutable std::mutex m_mutex;
-    QStringList m_lines;
+    QStringList m_spoken;
+    QStringList m_commands;
 };
 
 bool setScreenReaderEnabled(bool on)
@@ -88,65 +157,197 @@ bool setScreenReaderEnabled(bool on)
     return QDBusConnection::sessionBus().call(set).type() == QDBusMessage::ReplyMessage;
 }
 
+constexpr int speechPatience = 20000;
+
 } // namespace
 
-// The desktop's announcer: silent, without even a connection to the speech
-// service, unless the desktop says a screen reader runs; then one sentence
-// in Turkish at the screen reader's own priority.
+// Speech for screen-reader users: handed to speech-dispatcher from a thread
+// of its own, so that a service that is absent, frozen, killed or restarted
+// costs sentences and never the caller's time or the process; and only while
+// the desktop says a screen reader runs.
 class TestAnnouncer : public QObject
 {
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        QVERIFY2(QDBusConnection::sessionBus().isConnected(), "needs scripts/atspi-session");
-        QVERIFY(m_dir.isValid());
-        m_socket = m_dir.filePath(u"speechd.sock"_s);
-        qputenv("SPEECHD_ADDRESS", "unix_socket:" + m_socket.toLocal8Bit());
-    }
-    // First: once it has spoken, the announcer keeps its connection.
-    void silentWithoutScreenReader();
-    void speaksWhileScreenReaderRuns();
-    void cleanupTestCase() { setScreenReaderEnabled(false); }
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void speaksInOrderOnce();
+    void sayNeverWaits_data();
+    void sayNeverWaits();
+    void survivesAServiceThatWasKilled();
+    void frozenServiceLosesNoLaterSentence();
+
+    void watchFollowsTheLauncher();
+    void desktopSpeaksOnlyWhileAScreenReaderRuns();
 
 private:
-    QTemporaryDir m_dir;
+    // A fresh socket path for each function, which the client finds through
+    // SPEECHD_ADDRESS as it would find the user's own service.
     QString m_socket;
+    std::unique_ptr<QTemporaryDir> m_dir;
 };
 
-void TestAnnouncer::silentWithoutScreenReader()
+void TestAnnouncer::initTestCase()
+{
+    QVERIFY2(QDBusConnection::sessionBus().isConnected(), "needs scripts/atspi-session");
+    // As a desktop session delivers it: the D-Bus session tools that start
+    // this test ignore SIGPIPE, and their children inherit that.
+    std::signal(SIGPIPE, SIG_DFL);
+}
+
+void TestAnnouncer::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+    m_socket = m_dir->filePath(u"speechd.sock"_s);
+    qputenv("SPEECHD_ADDRESS", "unix_socket:" + m_socket.toLocal8Bit());
+}
+
+void TestAnnouncer::cleanup()
+{
+    setScreenReaderEnabled(false);
+}
+
+void TestAnnouncer::speaksInOrderOnce()
+{
+    FakeSpeechService service(m_socket);
+    service.start();
+    QTRY_VERIFY(service.listening());
+    SpeechQueue speech;
+    const QStringList said{u"36. Kalan 89"_s, u"7. Kalan 88"_s, u"Yeni oyun, tahta boş. Kalan 90"_s};
+    for (const QString &text : said)
+        speech.say(text);
+    QTRY_COMPARE_WITH_TIMEOUT(service.spoken().size(), said.size(), speechPatience);
+    QCOMPARE(service.spoken(), said);
+    const QStringList commands = service.commands();
+    QVERIFY2(commands.contains(u"SET self LANGUAGE tr"_s, Qt::CaseInsensitive),
+             qPrintable(commands.join(u" | ")));
+    QVERIFY2(commands.contains(u"SET self PRIORITY message"_s, Qt::CaseInsensitive),
+             qPrintable(commands.join(u" | ")));
+    QCOMPARE(service.connections(), 1);
+}
+
+// The caller's thread hands the sentence over and goes on, whatever the
+// service does; were say() to wait for it, this function would never end.
+void TestAnnouncer::sayNeverWaits_data()
+{
+    QTest::addColumn<bool>("present");
+    QTest::addColumn<bool>("frozen");
+    QTest::newRow("no service") << false << false;
+    QTest::newRow("frozen before the first sentence") << true << true;
+}
+
+void TestAnnouncer::sayNeverWaits()
+{
+    QFETCH(bool, present);
+    QFETCH(bool, frozen);
+    FakeSpeechService service(m_socket, frozen);
+    if (present) {
+        service.start();
+        QTRY_VERIFY(service.listening());
+    }
+    {
+        SpeechQueue speech;
+        for (int n = 1; n <= 40; ++n)
+            speech.say(u"%1. Kalan %2"_s.arg(n).arg(90 - n));
+        if (present)
+            QTRY_COMPARE_WITH_TIMEOUT(service.connections(), 1, speechPatience);
+        // Ending the queue does not wait for the service either.
+    }
+    QVERIFY(service.spoken().isEmpty());
+}
+
+// A service that went away costs the one sentence at most, never the process
+// (a write to its closed socket raises SIGPIPE unless blocked); a service
+// started again is used again, and no sentence is spoken twice.
+void TestAnnouncer::survivesAServiceThatWasKilled()
+{
+    SpeechQueue speech;
+    auto first = std::make_unique<FakeSpeechService>(m_socket);
+    first->start();
+    QTRY_VERIFY(first->listening());
+    speech.say(u"1. Kalan 89"_s);
+    QTRY_COMPARE_WITH_TIMEOUT(first->spoken(), QStringList{u"1. Kalan 89"_s}, speechPatience);
+    first.reset();
+
+    speech.say(u"2. Kalan 88"_s); // to nobody: the service is gone
+    FakeSpeechService second(m_socket);
+    second.start();
+    QTRY_VERIFY(second.listening());
+    speech.say(u"3. Kalan 87"_s);
+    QTRY_VERIFY_WITH_TIMEOUT(second.spoken().contains(u"3. Kalan 87"_s), speechPatience);
+    QVERIFY(!second.spoken().contains(u"1. Kalan 89"_s));
+    QCOMPARE(second.spoken().count(u"3. Kalan 87"_s), 1);
+}
+
+// A service that stops answering in mid-conversation holds up the speaking
+// thread for the answer's time limit at most; what is said after comes in
+// order and once, when the service answers again.
+void TestAnnouncer::frozenServiceLosesNoLaterSentence()
+{
+    FakeSpeechService service(m_socket);
+    service.start();
+    QTRY_VERIFY(service.listening());
+    SpeechQueue speech;
+    speech.say(u"1. Kalan 89"_s);
+    QTRY_COMPARE_WITH_TIMEOUT(service.spoken().size(), 1, speechPatience);
+
+    service.setFrozen(true);
+    // Its request to speak goes unanswered: the sentence is given up, and
+    // the next one waits on a new connection for the service to answer.
+    speech.say(u"2. Kalan 88"_s);
+    speech.say(u"3. Kalan 87"_s);
+    QTRY_COMPARE_WITH_TIMEOUT(service.connections(), 2, speechPatience);
+    service.setFrozen(false);
+    QTRY_VERIFY_WITH_TIMEOUT(service.spoken().contains(u"3. Kalan 87"_s), speechPatience);
+    const QStringList expected{u"1. Kalan 89"_s, u"3. Kalan 87"_s};
+    QCOMPARE(service.spoken(), expected);
+}
+
+// The launcher's answer, then its change notices: no question at each draw.
+void TestAnnouncer::watchFollowsTheLauncher()
+{
+    QVERIFY(setScreenReaderEnabled(false));
+    ScreenReaderWatch watch;
+    QTRY_VERIFY(watch.isKnown());
+    QVERIFY(!watch.isRunning());
+    QSignalSpy changes(&watch, &ScreenReaderWatch::changed);
+    QVERIFY(setScreenReaderEnabled(true));
+    QTRY_VERIFY(watch.isRunning());
+    QVERIFY(setScreenReaderEnabled(false));
+    QTRY_VERIFY(!watch.isRunning());
+    QCOMPARE(changes.size(), 2);
+}
+
+// Silent, without even a connection, unless a screen reader runs; turned off,
+// it lets the connection go.
+void TestAnnouncer::desktopSpeaksOnlyWhileAScreenReaderRuns()
 {
     QVERIFY(setScreenReaderEnabled(false));
     FakeSpeechService service(m_socket);
     service.start();
-    QTRY_VERIFY(QFile::exists(m_socket));
-    Announcer::current().say(u"36. Kalan 89"_s);
-    // The client connects at once when it speaks; a refused say never does.
-    QVERIFY(!QTest::qWaitFor([&] { return service.connected(); }, 2000));
-}
+    QTRY_VERIFY(service.listening());
+    Announcer::current().say(u"1. Kalan 89"_s);
+    // Let the launcher's answer and the speaking thread have their chance.
+    QVERIFY(!QTest::qWaitFor([&] { return service.connections() > 0; }, 2000));
 
-void TestAnnouncer::speaksWhileScreenReaderRuns()
-{
     QVERIFY(setScreenReaderEnabled(true));
-    FakeSpeechService service(m_socket);
-    service.start();
-    QTRY_VERIFY(QFile::exists(m_socket));
-    Announcer::current().say(u"36. Kalan 89"_s);
-    QTRY_VERIFY_WITH_TIMEOUT(service.lines().contains(u"."_s), 20000);
-    const QStringList lines = service.lines();
-    QVERIFY2(lines.contains(u"SET self LANGUAGE tr"_s, Qt::CaseInsensitive),
-             qPrintable(lines.join(u" | ")));
-    QVERIFY2(lines.contains(u"SET self PRIORITY message"_s, Qt::CaseInsensitive),
-             qPrintable(lines.join(u" | ")));
-    // The protocol's words may come in either case; the text as it was given.
-    qsizetype speak = -1;
-    for (qsizetype i = 0; i < lines.size() && speak < 0; ++i) {
-        if (lines.at(i).compare(u"SPEAK"_s, Qt::CaseInsensitive) == 0)
-            speak = i;
-    }
-    QVERIFY2(speak >= 0, qPrintable(lines.join(u" | ")));
-    QCOMPARE(lines.value(speak + 1), u"36. Kalan 89"_s);
+    // The change notice may trail the answer to Set: each try says a
+    // sentence of its own.
+    int draw = 2;
+    const auto spoken = [&] {
+        const QString text = u"%1. Kalan %2"_s.arg(draw).arg(90 - draw);
+        ++draw;
+        Announcer::current().say(text);
+        return QTest::qWaitFor([&] { return service.spoken().contains(text); }, 3000);
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(spoken(), speechPatience);
+    QVERIFY(!service.spoken().contains(u"1. Kalan 89"_s));
+    QVERIFY(setScreenReaderEnabled(false));
+    QTRY_VERIFY_WITH_TIMEOUT(!spoken(), speechPatience);
 }
 
 QTEST_GUILESS_MAIN(TestAnnouncer)
