@@ -6,6 +6,7 @@
 #include <QMainWindow>
 #include <QPointer>
 #include <QTimer>
+#include <QWindowStateChangeEvent>
 
 namespace {
 
@@ -84,8 +85,28 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() != QEvent::WindowActivate || !isMainWindow(watched))
+        // The reactivation that was decided is no longer to come once
+        // another window is activated or this one is minimised first.
+        if (event->type() == QEvent::WindowStateChange && isMainWindow(watched)) {
+            auto *window = static_cast<QWidget *>(watched);
+            if (window == decidedActivation && window->isMinimized())
+                decidedActivation = nullptr;
+            // Restored from the task bar: window managers need not take the
+            // focus away from a window they minimise, so no activation may
+            // follow, but to the user the window has just become active.
+            const auto *change = static_cast<QWindowStateChangeEvent *>(event);
+            if ((change->oldState() & Qt::WindowMinimized) && !window->isMinimized() &&
+                window->isActiveWindow())
+                applyActivationRule(window);
             return false;
+        }
+        if (event->type() != QEvent::WindowActivate)
+            return false;
+        if (!isMainWindow(watched)) {
+            if (watched->isWidgetType() && static_cast<QWidget *>(watched)->isWindow())
+                decidedActivation = nullptr;
+            return false;
+        }
         auto *window = static_cast<QWidget *>(watched);
         if (decidedActivation == window) {
             decidedActivation = nullptr;

@@ -11,8 +11,8 @@
 #include <QThread>
 
 #include <atomic>
-#include <cstring>
 #include <csignal>
+#include <cstring>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -217,7 +217,8 @@ void TestAnnouncer::speaksInOrderOnce()
     service.start();
     QTRY_VERIFY(service.listening());
     SpeechQueue speech;
-    const QStringList said{u"36. Kalan 89"_s, u"7. Kalan 88"_s, u"Yeni oyun, tahta boş. Kalan 90"_s};
+    const QStringList said{u"36. Kalan 89"_s, u"7. Kalan 88"_s,
+                           u"Yeni oyun, tahta boş. Kalan 90"_s};
     for (const QString &text : said)
         speech.say(text);
     QTRY_COMPARE_WITH_TIMEOUT(service.spoken().size(), said.size(), speechPatience);
