@@ -2,16 +2,20 @@
 // Qt's own progress bar for the wait, a bare Qt window for start-up.
 // Prints one table after a real run; absolute times are this machine's.
 
+#include "Announcer.h"
 #include "Application.h"
 #include "DrawState.h"
+#include "FakeSpeechService.h"
 #include "PaintCounter.h"
 #include "Processes.h"
 #include "PushButton.h"
 #include "SolidProgress.h"
+#include "SpeechQueue.h"
 #include "utombala.h"
 
 #include <QApplication>
 #include <QProgressBar>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <benchmark/benchmark.h>
@@ -99,7 +103,8 @@ void BM_Wait500k_QProgressBar(benchmark::State &state)
 }
 BENCHMARK(BM_Wait500k_QProgressBar)->Unit(benchmark::kMillisecond);
 
-void BM_DrawZeroDelay(benchmark::State &state)
+// Draws at speed 0 until the state is done, the cells painted after each.
+void drawAtSpeedZero(benchmark::State &state)
 {
     TForm1 form;
     form.progressbar1->setMaximum(0);
@@ -122,7 +127,55 @@ void BM_DrawZeroDelay(benchmark::State &state)
         QCoreApplication::processEvents();
     }
 }
+
+// With no screen reader running, the announcer says nothing.
+void BM_DrawZeroDelay(benchmark::State &state)
+{
+    drawAtSpeedZero(state);
+}
 BENCHMARK(BM_DrawZeroDelay)->Unit(benchmark::kMicrosecond);
+
+// With a screen reader running, each draw's sentence goes to the speech
+// service: one that answers, none at all, or one that has frozen.
+enum class SpeechService { Answering, Absent, Frozen };
+
+class SpeakingAnnouncer final : public Announcer
+{
+public:
+    SpeakingAnnouncer() { Announcer::replace(this); }
+    ~SpeakingAnnouncer() override { Announcer::replace(nullptr); }
+    void say(const QString &text) override { m_speech.say(text); }
+
+private:
+    SpeechQueue m_speech;
+};
+
+void BM_DrawZeroDelaySpeech(benchmark::State &state)
+{
+    const auto kind = SpeechService(state.range(0));
+    QTemporaryDir dir;
+    const QString socket = dir.filePath(QStringLiteral("speechd.sock"));
+    qputenv("SPEECHD_ADDRESS", "unix_socket:" + socket.toLocal8Bit());
+    FakeSpeechService service(socket, kind == SpeechService::Frozen);
+    if (kind != SpeechService::Absent) {
+        service.start();
+        if (!QTest::qWaitFor([&] { return service.listening(); })) {
+            state.SkipWithError("the speech service did not listen");
+            return;
+        }
+    }
+    {
+        SpeakingAnnouncer announcer;
+        drawAtSpeedZero(state);
+    }
+    qunsetenv("SPEECHD_ADDRESS");
+}
+BENCHMARK(BM_DrawZeroDelaySpeech)
+    ->ArgName("service")
+    ->Arg(int(SpeechService::Answering))
+    ->Arg(int(SpeechService::Absent))
+    ->Arg(int(SpeechService::Frozen))
+    ->Unit(benchmark::kMicrosecond);
 
 // Keeps each benchmark's time per iteration in nanoseconds and its counters,
 // and passes every report on to the reporter of the format asked for.
@@ -372,6 +425,13 @@ int main(int argc, char *argv[])
                  [](double v) { return v <= 2.0; });
     table.target("BM_DrawZeroDelay, ms per draw", scaled(ns("BM_DrawZeroDelay"), 1e6), "%.3f",
                  "<= 1", [](double v) { return v <= 1.0; });
+    const char *speech[] = {"answering", "absent", "frozen"};
+    for (int kind = 0; kind < 3; ++kind) {
+        const std::string name = "BM_DrawZeroDelaySpeech/service:" + std::to_string(kind);
+        const std::string label = "draw, screen reader on, speech " + std::string(speech[kind]) + " / off";
+        table.target(label.c_str(), ratio(ns(name), ns("BM_DrawZeroDelay")), "%.3f", "<= 1.2",
+                     [](double v) { return v <= 1.2; });
+    }
     table.target("idle CPU in 10 s, ms", idle, "%.3f", "<= 10", [](double v) { return v <= 10; });
     table.plain("BM_DrawGame, us per game", scaled(ns("BM_DrawGame"), 1e3), "%.3f");
     table.plain("BM_Wait500k, ms per wait", scaled(ns("BM_Wait500k"), 1e6), "%.3f");

@@ -29,10 +29,22 @@ int &programNameOnly(int argc, char **argv)
     return qtArgumentCount;
 }
 
+// Qt decides once, as the application starts, whether to appear on the
+// accessibility bus, and then only if a screen reader was already on: a
+// screen reader started later would never see the program. Appear whenever
+// the bus exists, as the desktop's own toolkits do; with nobody listening
+// that costs nothing.
+int &exposedToAccessibility(int &argc)
+{
+    if (!qEnvironmentVariableIsSet("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"))
+        qputenv("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1");
+    return argc;
+}
+
 } // namespace
 
 Application::Application(int &argc, char **argv)
-    : QApplication(programNameOnly(argc, argv), qtArguments)
+    : QApplication(exposedToAccessibility(programNameOnly(argc, argv)), qtArguments)
 {
     setUp();
 #ifndef QT_NO_SESSIONMANAGER
