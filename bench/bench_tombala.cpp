@@ -414,8 +414,9 @@ int main(int argc, char *argv[])
     table.target("wait ratio: ours / QProgressBar",
                  ratio(ns("BM_Wait500k"), ns("BM_Wait500k_QProgressBar")), "%.4f", "<= 0.05",
                  [](double v) { return v <= 0.05; });
-    table.target("start-up ratio: tombala / bare window", ratio(median(tombala.ms), median(bare.ms)),
-                 "%.3f", "<= 1.2", [](double v) { return v <= 1.2; });
+    table.target("start-up ratio: tombala / bare window",
+                 ratio(median(tombala.ms), median(bare.ms)), "%.3f", "<= 1.2",
+                 [](double v) { return v <= 1.2; });
     table.target("peak memory ratio: tombala / bare window",
                  ratio(median(tombala.mb), median(bare.mb)), "%.3f", "<= 1.2",
                  [](double v) { return v <= 1.2; });
@@ -428,7 +429,8 @@ int main(int argc, char *argv[])
     const char *speech[] = {"answering", "absent", "frozen"};
     for (int kind = 0; kind < 3; ++kind) {
         const std::string name = "BM_DrawZeroDelaySpeech/service:" + std::to_string(kind);
-        const std::string label = "draw, screen reader on, speech " + std::string(speech[kind]) + " / off";
+        const std::string label =
+            "draw, screen reader on, speech " + std::string(speech[kind]) + " / off";
         table.target(label.c_str(), ratio(ns(name), ns("BM_DrawZeroDelay")), "%.3f", "<= 1.2",
                      [](double v) { return v <= 1.2; });
     }

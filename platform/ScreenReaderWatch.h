@@ -3,11 +3,15 @@
 #include <QObject>
 #include <QVariantMap>
 
-// Whether the desktop runs a screen reader, as the accessibility bus's
-// launcher tells it. The launcher is asked once without waiting for its
-// answer, then followed through its change notices and its comings and
-// goings, so that reading the state costs nothing and a launcher that is
-// slow or frozen holds up nobody.
+// Whether the desktop runs a screen reader. The accessibility bus's launcher
+// says so when the desktop started one; a screen reader started by hand only
+// turns accessibility on, and then it shows by what it listens to on the
+// accessibility bus: the names of things and the loading of documents, which
+// only something that reads the screen aloud or in braille wants (an
+// on-screen keyboard or a focus tracker listens to focus and text alone).
+// Everything is asked without waiting for the answer, then followed through
+// change notices, so that reading the state costs nothing and a launcher or
+// bus that is slow or frozen holds up nobody.
 class ScreenReaderWatch : public QObject
 {
     Q_OBJECT
@@ -28,13 +32,23 @@ private Q_SLOTS:
     // The launcher's PropertiesChanged signal.
     void propertiesChanged(const QString &interface, const QVariantMap &changed,
                            const QStringList &invalidated);
+    // The registry's EventListenerRegistered and EventListenerDeregistered.
+    void listenersChanged(const QString &bus, const QString &event);
 
 private:
     void ask();
     void update(const QVariantMap &properties);
     void settle(bool running);
+    void decide();
+    // Follows the listeners on the accessibility bus, connecting to it first.
+    void watchListeners();
+    void askListeners();
 
     bool m_known = false;
     bool m_running = false;
     bool m_screenReaderEnabled = false;
+    bool m_accessibilityEnabled = false;
+    bool m_readerListens = false;
+    // The connection to the accessibility bus, by name, once made.
+    QString m_busName;
 };

@@ -17,14 +17,50 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-bool setScreenReaderEnabled(bool on)
+// What the launcher keeps: "ScreenReaderEnabled", which the desktop sets
+// when it starts a screen reader, and "IsEnabled", which any assistive tool
+// sets, a screen reader started by hand among them.
+bool setStatus(const QString &property, bool on)
 {
     QDBusMessage set = QDBusMessage::createMethodCall(
         u"org.a11y.Bus"_s, u"/org/a11y/bus"_s, u"org.freedesktop.DBus.Properties"_s, u"Set"_s);
-    set << u"org.a11y.Status"_s << u"ScreenReaderEnabled"_s
-        << QVariant::fromValue(QDBusVariant(on));
+    set << u"org.a11y.Status"_s << property << QVariant::fromValue(QDBusVariant(on));
     return QDBusConnection::sessionBus().call(set).type() == QDBusMessage::ReplyMessage;
 }
+
+bool setScreenReaderEnabled(bool on)
+{
+    return setStatus(u"ScreenReaderEnabled"_s, on);
+}
+
+// A client of the accessibility bus, listening to events as a tool would.
+class BusListener
+{
+public:
+    BusListener()
+    {
+        const QDBusMessage get = QDBusMessage::createMethodCall(
+            u"org.a11y.Bus"_s, u"/org/a11y/bus"_s, u"org.a11y.Bus"_s, u"GetAddress"_s);
+        const QDBusMessage address = QDBusConnection::sessionBus().call(get);
+        if (address.type() == QDBusMessage::ReplyMessage && !address.arguments().isEmpty())
+            m_bus =
+                QDBusConnection::connectToBus(address.arguments().constFirst().toString(), name);
+    }
+    ~BusListener() { QDBusConnection::disconnectFromBus(name); }
+
+    bool listen(const QString &event)
+    {
+        QDBusMessage call = QDBusMessage::createMethodCall(
+            u"org.a11y.atspi.Registry"_s, u"/org/a11y/atspi/registry"_s,
+            u"org.a11y.atspi.Registry"_s, u"RegisterEvent"_s);
+        call << event << QStringList() << QString();
+        return m_bus.isConnected() && m_bus.call(call).type() == QDBusMessage::ReplyMessage;
+    }
+
+private:
+    static inline const QString name = u"test-bus-listener"_s;
+    QDBusConnection m_bus{QString()};
+};
 
 constexpr int speechPatience = 20000;
 
@@ -50,6 +86,8 @@ private Q_SLOTS:
     void frozenServiceLosesNoLaterSentence();
 
     void watchFollowsTheLauncher();
+    void watchHearsAReaderStartedByHand_data();
+    void watchHearsAReaderStartedByHand();
     void desktopSpeaksOnlyWhileAScreenReaderRuns();
 
 private:
@@ -78,6 +116,7 @@ void TestAnnouncer::init()
 void TestAnnouncer::cleanup()
 {
     setScreenReaderEnabled(false);
+    setStatus(u"IsEnabled"_s, false);
 }
 
 void TestAnnouncer::speaksInOrderOnce()
@@ -190,6 +229,46 @@ void TestAnnouncer::watchFollowsTheLauncher()
     QVERIFY(setScreenReaderEnabled(false));
     QTRY_VERIFY(!watch.isRunning());
     QCOMPARE(changes.size(), 2);
+}
+
+// Started by hand, a screen reader turns accessibility on but does not say it
+// is a screen reader: what it listens to on the accessibility bus tells it
+// from an on-screen keyboard, which must not make the program speak.
+void TestAnnouncer::watchHearsAReaderStartedByHand_data()
+{
+    QTest::addColumn<QStringList>("events");
+    QTest::addColumn<bool>("reader");
+    QTest::newRow("a screen reader: names and documents")
+        << QStringList{u"object:state-changed:focused"_s,
+                       u"object:property-change:accessible-name"_s, u"document:load-complete"_s}
+        << true;
+    QTest::newRow("an on-screen keyboard: focus and text")
+        << QStringList{u"object:state-changed:focused"_s, u"object:text-caret-moved"_s,
+                       u"object:text-changed:insert"_s}
+        << false;
+    QTest::newRow("names alone") << QStringList{u"object:property-change:accessible-name"_s}
+                                 << false;
+}
+
+void TestAnnouncer::watchHearsAReaderStartedByHand()
+{
+    QFETCH(QStringList, events);
+    QFETCH(bool, reader);
+    QVERIFY(setScreenReaderEnabled(false));
+    QVERIFY(setStatus(u"IsEnabled"_s, true));
+    ScreenReaderWatch watch;
+    QTRY_VERIFY(watch.isKnown());
+    {
+        BusListener listener;
+        for (const QString &event : events)
+            QVERIFY(listener.listen(event));
+        if (reader)
+            QTRY_VERIFY(watch.isRunning());
+        else
+            QVERIFY(!QTest::qWaitFor([&] { return watch.isRunning(); }, 3000));
+    }
+    // The tool went away.
+    QTRY_VERIFY(!watch.isRunning());
 }
 
 // Silent, without even a connection, unless a screen reader runs; turned off,
