@@ -431,8 +431,8 @@ int main(int argc, char *argv[])
         const std::string name = "BM_DrawZeroDelaySpeech/service:" + std::to_string(kind);
         const std::string label =
             "draw, screen reader on, speech " + std::string(speech[kind]) + " / off";
-        table.target(label.c_str(), ratio(ns(name), ns("BM_DrawZeroDelay")), "%.3f", "<= 1.2",
-                     [](double v) { return v <= 1.2; });
+        table.target(label.c_str(), ratio(ns(name.c_str()), ns("BM_DrawZeroDelay")), "%.3f",
+                     "<= 1.2", [](double v) { return v <= 1.2; });
     }
     table.target("idle CPU in 10 s, ms", idle, "%.3f", "<= 10", [](double v) { return v <= 10; });
     table.plain("BM_DrawGame, us per game", scaled(ns("BM_DrawGame"), 1e3), "%.3f");
