@@ -6,6 +6,8 @@
 #include <QRegularExpression>
 #include <QTest>
 
+#include <utility>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -17,20 +19,22 @@ constexpr int backlogTimeoutMs = 240000;
 } // namespace
 
 // The real program under the Orca screen reader, whose speech goes into a
-// file (tests/e2e/orca-session): what a blind caller hears.
+// file (tests/e2e/orca-session): what a blind caller hears, with the speech
+// service killed, restarted or frozen beside it, and with Orca started by hand
+// or after the program. Every function starts the program afresh.
 class TestOrcaEndToEnd : public QObject
 {
     Q_OBJECT
 
 private Q_SLOTS:
     void initTestCase();
-    void eachDrawIsSpoken();
-    void tabAfterDrawNamesTheButton();
-    void aboutDialogIsReadWithItsText();
-    void refusedDrawReadsTheBox();
-    void newGameSaysTheBoardIsEmpty();
+    void init();
     void cleanup();
-    void cleanupTestCase();
+    void keyboardOnlyEvening();
+    void speechServiceKilledAndStartedAgain();
+    void speechServiceFrozen();
+    void screenReaderStartedByHand();
+    void screenReaderStartedAfterTheProgram();
 
 private:
     // Everything spoken since the mark, in one line: speech-dispatcher hands a
@@ -43,11 +47,24 @@ private:
     bool waitForQuiet(int timeoutMs);
     // The number in the yellow cell, or 0.
     int currentNumber() const;
+    // Starts the program and waits until Orca has read its focused button.
+    bool start(const QStringList &unset = {});
+    // Presses Enter on the window and waits for the new number on the board;
+    // returns it, or 0.
+    int draw();
+    // Presses keys one after the other on the window in front.
+    bool keys(const QStringList &sequence);
+    // Runs a command of the session's control script (orca-session).
+    bool control(const QString &command);
+    // Says whatever was spoken since the mark, for the record of the run.
+    void record(const char *step) { qInfo("%s: %s", step, qPrintable(spokenSinceMark())); }
 
     QProcess m_program;
     quint64 m_window = 0;
     QPoint m_client;
     qsizetype m_mark = 0;
+    int m_lastDrawn = 0;
+    bool m_orcaLostItsSpeech = false;
 };
 
 QString TestOrcaEndToEnd::spokenSoFar() const
@@ -96,118 +113,285 @@ int TestOrcaEndToEnd::currentNumber() const
     return 0;
 }
 
+namespace {
+bool setStatus(const QString &property, bool on)
+{
+    return QProcess::execute(u"dbus-send"_s,
+                             {u"--session"_s, u"--print-reply"_s, u"--dest=org.a11y.Bus"_s,
+                              u"/org/a11y/bus"_s, u"org.freedesktop.DBus.Properties.Set"_s,
+                              u"string:org.a11y.Status"_s, u"string:"_s + property,
+                              u"variant:boolean:"_s + (on ? u"true"_s : u"false"_s)}) == 0;
+}
+} // namespace
+
 void TestOrcaEndToEnd::initTestCase()
 {
     QVERIFY2(qEnvironmentVariableIsSet("DISPLAY"), "needs an X server");
     QVERIFY2(qEnvironmentVariableIsSet("TOMBALA_SPEECH_LOG"), "needs tests/e2e/orca-session");
+}
+
+bool TestOrcaEndToEnd::control(const QString &command)
+{
+    return QProcess::execute(qEnvironmentVariable("TOMBALA_SESSION_CONTROL"), {command}) == 0;
+}
+
+bool TestOrcaEndToEnd::start(const QStringList &unset)
+{
+    m_lastDrawn = 0;
     mark();
-    m_window = X11Session::startAndFind(m_program, QStringLiteral(TOMBALA_BINARY), Title::main);
-    QVERIFY(m_window != 0);
-    const QRect frame = X11Session::clientGeometry(m_window);
-    m_client = Board::clientOrigin(frame);
+    // env: the program starts without what this session sets for the others.
+    QStringList arguments;
+    for (const QString &name : unset)
+        arguments << u"-u"_s << name;
+    arguments << QStringLiteral(TOMBALA_BINARY);
+    m_window = X11Session::startAndFind(m_program, u"env"_s, Title::main, {}, arguments);
+    if (m_window == 0)
+        return false;
+    m_client = Board::clientOrigin(X11Session::clientGeometry(m_window));
+    return true;
+}
+
+void TestOrcaEndToEnd::init()
+{
+    QVERIFY(start());
     // Orca has found the window and the focused button: keys now reach it.
     QVERIFY2(waitForSpeech(u"Sayı Çek push button"_s), qPrintable(spokenSinceMark()));
+    record("start");
 }
 
-void TestOrcaEndToEnd::eachDrawIsSpoken()
+void TestOrcaEndToEnd::cleanup()
 {
-    int previous = 0;
-    for (int draw = 1; draw <= 3; ++draw) {
-        mark();
-        QVERIFY(X11Session::key(m_window, u"Return"_s));
-        int drawn = 0;
-        QTRY_VERIFY_WITH_TIMEOUT((drawn = currentNumber()) != 0 && drawn != previous, 20000);
-        const QString expected = u"%1. Kalan %2"_s.arg(drawn).arg(90 - draw);
-        QVERIFY2(waitForSpeech(expected),
-                 qPrintable(u"draw %1, expected \"%2\"; spoken: %3"_s.arg(draw).arg(
-                     expected, spokenSinceMark())));
-        qInfo("draw %d: %s", draw, qPrintable(spokenSinceMark()));
-        previous = drawn;
+    if (QTest::currentTestFailed()) {
+        X11Session::explainFailure();
+        qWarning("speech log %s ends:\n%s", qPrintable(qEnvironmentVariable("TOMBALA_SPEECH_LOG")),
+                 qPrintable(spokenSoFar().right(1500)));
+        qWarning("Orca's output: %s", qPrintable(qEnvironmentVariable("TOMBALA_ORCA_OUTPUT")));
     }
+    // Whatever a function did to the services, the next one finds them as
+    // the session started them.
+    control(u"speechd-thaw"_s);
+    X11Session::stop(m_program);
+    setStatus(u"ScreenReaderEnabled"_s, true);
+    // Orca keeps no connection to a speech service started again: a new one does.
+    if (std::exchange(m_orcaLostItsSpeech, false))
+        QVERIFY(control(u"orca-stop"_s));
+    QVERIFY(control(u"orca-ensure"_s));
+    QVERIFY(X11Session::waitForNoWindow(Title::main));
 }
 
-void TestOrcaEndToEnd::tabAfterDrawNamesTheButton()
+int TestOrcaEndToEnd::draw()
 {
-    // After a draw the window itself has the focus; Tab gives it back to the button.
-    // An Orca still busy answers the key late, finds the focus already moved
-    // and takes it over silently: let it catch up first.
+    if (!X11Session::key(m_window, u"Return"_s))
+        return 0;
+    int drawn = 0;
+    if (!QTest::qWaitFor([&] { return (drawn = currentNumber()) != 0 && drawn != m_lastDrawn; },
+                         speechTimeoutMs))
+        return 0;
+    m_lastDrawn = drawn;
+    return drawn;
+}
+
+bool TestOrcaEndToEnd::keys(const QStringList &sequence)
+{
+    return !X11Session::xdotool(
+                QStringList{u"key"_s, u"--clearmodifiers"_s, u"--delay"_s, u"100"_s} + sequence)
+                .isNull();
+}
+
+// An evening at the keyboard alone, as a blind caller spends it: each step
+// waits for Orca to have said what the step is about before the next key,
+// since a key cuts the screen reader short.
+void TestOrcaEndToEnd::keyboardOnlyEvening()
+{
+    for (int n = 1; n <= 3; ++n) {
+        mark();
+        const int drawn = draw();
+        QVERIFY(drawn != 0);
+        QVERIFY2(waitForSpeech(u"%1. Kalan %2"_s.arg(drawn).arg(90 - n)),
+                 qPrintable(spokenSinceMark()));
+        record("draw");
+    }
+
+    // The speed dialog: the field, its calculator, Kaydet.
     QVERIFY(waitForQuiet(backlogTimeoutMs));
     mark();
-    QVERIFY(X11Session::key(m_window, u"Tab"_s));
-    QVERIFY2(waitForSpeech(u"Sayı Çek push button"_s), qPrintable(spokenSinceMark()));
-    qInfo("tab: %s", qPrintable(spokenSinceMark()));
-}
-
-void TestOrcaEndToEnd::aboutDialogIsReadWithItsText()
-{
+    QVERIFY(X11Session::focus(m_window));
+    QVERIFY(keys({u"alt"_s, u"Right"_s, u"Return"_s}));
+    QVERIFY(X11Session::waitForWindow(Title::speed) != 0);
+    QVERIFY2(waitForSpeech(u"Tombala Çekiş Hızı"_s), qPrintable(spokenSinceMark()));
+    QVERIFY(waitForQuiet(backlogTimeoutMs));
+    record("speed dialog");
     mark();
-    QVERIFY(X11Session::click(Board::menuItem(m_client, 2)));
+    QVERIFY(keys({u"alt+Down"_s}));
+    QVERIFY(waitForQuiet(backlogTimeoutMs));
+    record("calculator");
+    mark();
+    QVERIFY(keys({u"0"_s, u"Return"_s}));
+    QVERIFY(waitForQuiet(backlogTimeoutMs));
+    record("calculator result");
+    mark();
+    QVERIFY(keys({u"Tab"_s}));
+    QVERIFY2(waitForSpeech(u"Kaydet push button"_s), qPrintable(spokenSinceMark()));
+    record("Tab");
+    mark();
+    QVERIFY(keys({u"space"_s}));
+    QVERIFY(X11Session::waitForNoWindow(Title::speed));
+    QVERIFY2(waitForSpeech(u"Sayı Çek push button"_s), qPrintable(spokenSinceMark()));
+    record("Kaydet");
+    mark();
+    int drawn = draw();
+    QVERIFY(drawn != 0);
+    QVERIFY2(waitForSpeech(u"%1. Kalan 86"_s.arg(drawn)), qPrintable(spokenSinceMark()));
+    record("draw");
+
+    // About.
+    QVERIFY(waitForQuiet(backlogTimeoutMs));
+    mark();
+    QVERIFY(X11Session::focus(m_window));
+    QVERIFY(keys({u"alt"_s, u"Right"_s, u"Right"_s, u"Return"_s}));
     QVERIFY2(waitForSpeech(u"Vers. 1.0"_s), qPrintable(spokenSinceMark()));
     QVERIFY2(waitForSpeech(u"Tamam push button"_s), qPrintable(spokenSinceMark()));
-    qInfo("about: %s", qPrintable(spokenSinceMark()));
-    QVERIFY(X11Session::key(X11Session::findWindow(Title::about), u"Return"_s));
-    QTRY_VERIFY_WITH_TIMEOUT(X11Session::findWindow(Title::about) == 0, 20000);
-}
-
-void TestOrcaEndToEnd::refusedDrawReadsTheBox()
-{
-    // No wait between draws, then the rest of the game.
-    QVERIFY(X11Session::click(Board::menuItem(m_client, 1)));
-    quint64 dialog = 0;
-    QTRY_VERIFY_WITH_TIMEOUT((dialog = X11Session::findWindow(Title::speed)) != 0, 20000);
-    QVERIFY(X11Session::waitUntilSettled(dialog));
-    QVERIFY(X11Session::type(dialog, u"0"_s));
-    const QRect client = X11Session::clientGeometry(dialog);
-    QVERIFY(X11Session::click(client.topLeft() + SpeedDialog::saveButton));
-    QTRY_VERIFY_WITH_TIMEOUT(X11Session::findWindow(Title::speed) == 0, 20000);
-
+    record("About");
     mark();
-    QVERIFY(!X11Session::xdotool(
-                 {u"key"_s, u"--delay"_s, u"30"_s, u"--repeat"_s, u"87"_s, u"Return"_s}, 60000)
-                 .isNull());
+    QVERIFY(keys({u"Return"_s}));
+    QVERIFY(X11Session::waitForNoWindow(Title::about));
+    QVERIFY2(waitForSpeech(u"Sayı Çek push button"_s), qPrintable(spokenSinceMark()));
+    record("Tamam");
+
+    // A new game, and a draw after it.
+    mark();
+    QVERIFY(keys({u"alt"_s, u"Return"_s}));
+    QVERIFY2(waitForSpeech(u"Yeni Oyuna Geçilecek, Onaylıyormusunuz"_s),
+             qPrintable(spokenSinceMark()));
+    QVERIFY(waitForQuiet(backlogTimeoutMs));
+    record("new game question");
+    mark();
+    QVERIFY(keys({u"y"_s}));
+    QVERIFY2(waitForSpeech(u"Yeni oyun, tahta boş. Kalan 90"_s), qPrintable(spokenSinceMark()));
+    record("Evet");
+    QVERIFY(waitForQuiet(backlogTimeoutMs));
+    mark();
+    m_lastDrawn = 0;
+    drawn = draw();
+    QVERIFY(drawn != 0);
+    QVERIFY2(waitForSpeech(u"%1. Kalan 89"_s.arg(drawn)), qPrintable(spokenSinceMark()));
+    record("draw");
+
+    // The rest of the game at speed 0, then the refusal.
+    QVERIFY(X11Session::focus(m_window));
+    mark();
+    QVERIFY(
+        !X11Session::xdotool({u"key"_s, u"--delay"_s, u"30"_s, u"--repeat"_s, u"89"_s, u"Return"_s},
+                             backlogTimeoutMs)
+             .isNull());
     QVERIFY2(
         QTest::qWaitFor([&] { return spokenSinceMark().contains(u"Kalan 0"_s); }, backlogTimeoutMs),
         qPrintable(spokenSinceMark().right(400)));
     // Orca may still be echoing those keys; an echo would cut the box short.
     QVERIFY(waitForQuiet(backlogTimeoutMs));
-
     mark();
     QVERIFY(X11Session::key(m_window, u"Return"_s));
     QVERIFY2(waitForSpeech(u"Tombaladaki Tüm Sayılar Tamamlandı"_s), qPrintable(spokenSinceMark()));
-    qInfo("refusal: %s", qPrintable(spokenSinceMark()));
+    QVERIFY(waitForQuiet(backlogTimeoutMs));
+    record("refusal");
     QVERIFY(X11Session::key(X11Session::waitForWindow(Title::program), u"Return"_s));
-    QTRY_VERIFY_WITH_TIMEOUT(X11Session::findWindow(Title::program) == 0, 20000);
-}
+    QVERIFY(X11Session::waitForNoWindow(Title::program));
 
-void TestOrcaEndToEnd::newGameSaysTheBoardIsEmpty()
-{
+    // The close question, answered No.
+    QVERIFY(waitForQuiet(backlogTimeoutMs));
     mark();
-    QVERIFY(X11Session::click(Board::menuItem(m_client, 0)));
-    // A key cuts the screen reader short: answer once the question is read.
-    QVERIFY2(waitForSpeech(u"Yeni Oyuna Geçilecek, Onaylıyormusunuz"_s),
+    QVERIFY(X11Session::key(m_window, u"alt+F4"_s));
+    QVERIFY2(waitForSpeech(u"Programı Kapatırsanız Oyun Sıfırlanacak, Onaylıyormusunuz"_s),
              qPrintable(spokenSinceMark()));
-    qInfo("question: %s", qPrintable(spokenSinceMark()));
+    QVERIFY(waitForQuiet(backlogTimeoutMs));
+    record("close question");
+    QVERIFY(X11Session::key(X11Session::waitForWindow(Title::question), u"n"_s));
+    QVERIFY(X11Session::waitForNoWindow(Title::question));
+    QCOMPARE(m_program.state(), QProcess::Running);
+}
+
+// Killed, the service costs the sentence of that draw and never the game;
+// started again, it is used again by the same program.
+void TestOrcaEndToEnd::speechServiceKilledAndStartedAgain()
+{
+    QVERIFY(control(u"speechd-kill"_s));
+    m_orcaLostItsSpeech = true;
+    QVERIFY(draw() != 0);
+    QVERIFY(draw() != 0);
+    QCOMPARE(m_program.state(), QProcess::Running);
+    QVERIFY(control(u"speechd-start"_s));
     mark();
-    QVERIFY(X11Session::key(X11Session::waitForWindow(Title::question), u"y"_s));
-    QVERIFY2(waitForSpeech(u"Yeni oyun, tahta boş. Kalan 90"_s), qPrintable(spokenSinceMark()));
-    qInfo("new game: %s", qPrintable(spokenSinceMark()));
+    const int drawn = draw();
+    QVERIFY(drawn != 0);
+    QVERIFY2(waitForSpeech(u"%1. Kalan 87"_s.arg(drawn)), qPrintable(spokenSinceMark()));
+    QCOMPARE(m_program.state(), QProcess::Running);
 }
 
-void TestOrcaEndToEnd::cleanup()
+// Frozen, the service holds up nothing: the numbers come out and the close
+// question comes up as ever. Thawed, it speaks again, in order.
+void TestOrcaEndToEnd::speechServiceFrozen()
 {
-    if (!QTest::currentTestFailed())
-        return;
-    qWarning("speech log %s ends:\n%s", qPrintable(qEnvironmentVariable("TOMBALA_SPEECH_LOG")),
-             qPrintable(spokenSoFar().right(1500)));
-    qWarning("Orca's output: %s", qPrintable(qEnvironmentVariable("TOMBALA_ORCA_OUTPUT")));
+    QVERIFY(waitForQuiet(backlogTimeoutMs));
+    QVERIFY(control(u"speechd-freeze"_s));
+    for (int n = 1; n <= 3; ++n)
+        QVERIFY2(draw() != 0, "the board froze with the speech service");
+    QVERIFY(X11Session::key(m_window, u"alt+F4"_s));
+    const quint64 question = X11Session::waitForWindow(Title::question);
+    QVERIFY2(question != 0, "no close question while the speech service was frozen");
+    QVERIFY(X11Session::key(question, u"n"_s));
+    QVERIFY(X11Session::waitForNoWindow(Title::question));
+    QVERIFY(control(u"speechd-thaw"_s));
+    QVERIFY(waitForQuiet(backlogTimeoutMs));
+    mark();
+    const int drawn = draw();
+    QVERIFY(drawn != 0);
+    QVERIFY2(waitForSpeech(u"%1. Kalan 86"_s.arg(drawn)), qPrintable(spokenSinceMark()));
+    // Nothing said before the freeze comes twice.
+    QCOMPARE(spokenSoFar().count(u"Kalan 89"_s), 1);
 }
 
-void TestOrcaEndToEnd::cleanupTestCase()
+
+// Started from a terminal, Orca turns accessibility on but the desktop's
+// "screen reader" switch stays off: the draws are spoken all the same.
+void TestOrcaEndToEnd::screenReaderStartedByHand()
 {
-    if (m_program.state() == QProcess::Running) {
-        m_program.kill();
-        m_program.waitForFinished(20000);
-    }
+    X11Session::stop(m_program);
+    QVERIFY(control(u"orca-stop"_s));
+    QVERIFY(setStatus(u"ScreenReaderEnabled"_s, false));
+    QVERIFY(control(u"orca-start"_s));
+    QVERIFY(start());
+    QVERIFY2(waitForSpeech(u"Sayı Çek push button"_s), qPrintable(spokenSinceMark()));
+    mark();
+    const int drawn = draw();
+    QVERIFY(drawn != 0);
+    QVERIFY2(waitForSpeech(u"%1. Kalan 89"_s.arg(drawn)), qPrintable(spokenSinceMark()));
+    QVERIFY(setStatus(u"ScreenReaderEnabled"_s, true));
+}
+
+// Started while accessibility was off, the program is found by a screen
+// reader started later: its button, its questions and its draws are heard.
+void TestOrcaEndToEnd::screenReaderStartedAfterTheProgram()
+{
+    X11Session::stop(m_program);
+    QVERIFY(X11Session::waitForNoWindow(Title::main));
+    QVERIFY(control(u"orca-stop"_s));
+    QVERIFY(setStatus(u"ScreenReaderEnabled"_s, false));
+    QVERIFY(setStatus(u"IsEnabled"_s, false));
+    // As on a desktop without a screen reader, where nothing forces Qt's
+    // accessibility on.
+    QVERIFY(start({u"QT_LINUX_ACCESSIBILITY_ALWAYS_ON"_s}));
+    QVERIFY(setStatus(u"ScreenReaderEnabled"_s, true));
+    QVERIFY(control(u"orca-start"_s));
+    QVERIFY(waitForQuiet(backlogTimeoutMs));
+    mark();
+    // The window itself has the focus after a draw; Tab gives it to the button.
+    const int drawn = draw();
+    QVERIFY(drawn != 0);
+    QVERIFY2(waitForSpeech(u"%1. Kalan 89"_s.arg(drawn)), qPrintable(spokenSinceMark()));
+    QVERIFY(waitForQuiet(backlogTimeoutMs));
+    mark();
+    QVERIFY(X11Session::key(m_window, u"Tab"_s));
+    QVERIFY2(waitForSpeech(u"Sayı Çek push button"_s), qPrintable(spokenSinceMark()));
 }
 
 QTEST_MAIN(TestOrcaEndToEnd)
