@@ -168,6 +168,7 @@ bool Application::askYesNo(const QString &question)
     box.setWindowModality(Qt::ApplicationModal);
     box.setDefaultButton(QMessageBox::No);
     box.setEscapeButton(QMessageBox::No);
+    box.setProperty(titleIsItsRole, true);
     return execBox(box) == QMessageBox::Yes;
 }
 

@@ -4,6 +4,7 @@
 #include <QAccessibleWidget>
 #include <QApplication>
 #include <QMainWindow>
+#include <QMessageBox>
 #include <QPointer>
 #include <QTimer>
 #include <QWindowStateChangeEvent>
@@ -31,8 +32,36 @@ public:
     }
 };
 
+// A question box whose title is the word that screen readers say for its
+// role anyway ("uyarı", an alert, in Turkish): the name would be said twice.
+class QuestionAccessible final : public QAccessibleWidget
+{
+public:
+    explicit QuestionAccessible(QMessageBox *box)
+        : QAccessibleWidget(box, QAccessible::AlertMessage)
+    {}
+
+    QString text(QAccessible::Text t) const override
+    {
+        const auto *box = static_cast<const QMessageBox *>(widget());
+        switch (t) {
+        case QAccessible::Value:
+            return box->text();
+        case QAccessible::Help:
+            return box->informativeText();
+        case QAccessible::Name:
+            return QString();
+        default:
+            return QAccessibleWidget::text(t);
+        }
+    }
+};
+
 QAccessibleInterface *mainWindowFactory(const QString &, QObject *object)
 {
+    auto *box = qobject_cast<QMessageBox *>(object);
+    if (box && box->property(titleIsItsRole).toBool())
+        return new QuestionAccessible(box);
     auto *window = qobject_cast<QMainWindow *>(object);
     if (window && window->isWindow())
         return new MainWindowAccessible(window);

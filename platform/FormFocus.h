@@ -6,8 +6,11 @@ class QWidget;
 // after its focused control was disabled. Screen readers hear of it: Qt tells
 // them only that the control lost the focus, so they would go on believing
 // the control has it and say nothing when it really gets it back.
-// Installed once for the application.
+// Installed once for the application, with the accessible form of a box that
+// carries the property titleIsItsRole: its title, being the word screen
+// readers say for its role, is left out of its name.
 void reportFocusOnMainWindows();
+inline constexpr char titleIsItsRole[] = "titleIsItsRole";
 
 // A main window that becomes active while none of its controls has the focus
 // gives it to its first enabled tab stop, or else keeps it itself: so after a
