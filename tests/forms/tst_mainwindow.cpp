@@ -519,14 +519,19 @@ void TestMainWindow::keys()
 void TestMainWindow::closeQuestion_data()
 {
     QTest::addColumn<QMessageBox::StandardButton>("answer");
+    QTest::addColumn<Qt::Key>("key"); // pressed on the question instead, if not 0
     QTest::addColumn<bool>("closes");
-    QTest::newRow("Yes closes") << QMessageBox::Yes << true;
-    QTest::newRow("No keeps the window and the game") << QMessageBox::No << false;
+    QTest::newRow("Yes closes") << QMessageBox::Yes << Qt::Key(0) << true;
+    QTest::newRow("No keeps the window and the game") << QMessageBox::No << Qt::Key(0) << false;
+    QTest::newRow("Escape is No") << QMessageBox::NoButton << Qt::Key_Escape << false;
+    QTest::newRow("Enter takes No, the default")
+        << QMessageBox::NoButton << Qt::Key_Return << false;
 }
 
 void TestMainWindow::closeQuestion()
 {
     QFETCH(QMessageBox::StandardButton, answer);
+    QFETCH(Qt::Key, key);
     QFETCH(bool, closes);
 
     Board &board = *m_board;
@@ -534,7 +539,7 @@ void TestMainWindow::closeQuestion()
     board.draw(4);
     const DrawState before = form.drawState();
 
-    BoxAnswerer answerer(answer);
+    BoxAnswerer answerer = key ? BoxAnswerer(key) : BoxAnswerer(answer);
     QCOMPARE(form.close(), closes);
     QCOMPARE(answerer.boxes().size(), 1);
     const BoxAnswerer::Box box = answerer.boxes().first();
@@ -543,6 +548,8 @@ void TestMainWindow::closeQuestion()
     QCOMPARE(box.icon, QMessageBox::Question);
     QCOMPARE(box.buttons, QMessageBox::Yes | QMessageBox::No);
     QCOMPARE(box.defaultButton, QMessageBox::No);
+    if (key)
+        QVERIFY(box.closedByKey);
 
     QCOMPARE(form.isVisible(), !closes);
     QCOMPARE(form.drawState().drawnTable, before.drawnTable);
