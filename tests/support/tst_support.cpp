@@ -1,4 +1,4 @@
-// The test helpers themselves: a helper that passes when it should fail
+// What the tests share: a fixture or driver that passes when it should fail
 // would let every test that uses it pass too.
 #include "ModalDialog.h"
 
@@ -37,7 +37,7 @@ void TestSupport::stepsRunInsideTheDialog()
     QVERIFY(inModalDialog<QDialog>(openDialog, &item,
                                    [&](QDialog *dialog) { wasVisible = dialog->isVisible(); }));
     QVERIFY(wasVisible);
-    // The helper closed it, and with it the dialog's loop.
+    // inModalDialog closed it, and with it the dialog's loop.
     QCOMPARE(openDialog, nullptr);
 }
 
@@ -46,7 +46,7 @@ void TestSupport::anItemThatOpensNothingFails()
 {
     QAction nothing;
     bool staleRan = false;
-    QEXPECT_FAIL("", "the item opens no dialog, and the helper says so", Continue);
+    QEXPECT_FAIL("", "the item opens no dialog, and inModalDialog says so", Continue);
     const bool ran =
         inModalDialog<QDialog>(openDialog, &nothing, [&](QDialog *) { staleRan = true; });
     QVERIFY(!ran);
