@@ -2,6 +2,7 @@
 #include "PaintCounter.h"
 
 #include <QMetaProperty>
+#include <QPainter>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -39,13 +40,21 @@ QImage paint(TmyLabel3d &label)
     return image;
 }
 
-// Where the caption's own pixels are: the plain label, painted alone.
+// Where the caption's own pixels are: the caption painted here with QPainter
+// over the backdrop, as the control places it: from the top left, broken at
+// the width, "&" marking the next letter.
 QImage captionMask(const QString &caption, const QSize &size)
 {
-    TmyLabel3d plain;
-    setUpLabel(plain, caption);
-    plain.resize(size);
-    return paint(plain);
+    QImage mask(size, QImage::Format_RGB32);
+    mask.fill(backdrop);
+    QPainter painter(&mask);
+    painter.setFont(crispFont());
+    painter.setPen(Qt::black);
+    painter.drawText(QRect(QPoint(), size),
+                     Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap | Qt::TextExpandTabs |
+                         Qt::TextShowMnemonic,
+                     caption);
+    return mask;
 }
 
 bool inMask(const QImage &mask, const QPoint &p)
@@ -333,28 +342,26 @@ void TestMyLabel::background()
 
 void TestMyLabel::layoutAndWrapPlayNoPart()
 {
-    TmyLabel3d top;
-    setUpLabel(top, u"AB CD"_s);
-    top.setAutoSize(false);
-    top.resize(40, 80);
-    top.setWordWrap(true);
-    const QImage reference = paint(top);
-
-    // The caption does not fit on one line: it breaks at the width...
+    const QSize size(40, 80);
+    const QImage expected = captionMask(u"AB CD"_s, size);
+    // The caption does not fit on one line: it breaks at the width.
     bool secondLine = false;
-    for (int x = 0; x < reference.width(); ++x)
-        secondLine = secondLine || reference.pixelColor(x, 35) != backdrop;
+    for (int x = 0; x < expected.width(); ++x)
+        secondLine = secondLine || expected.pixelColor(x, 35) != backdrop;
     QVERIFY(secondLine);
 
-    for (Label::TTextLayout layout : {Label::tlCenter, Label::tlBottom}) {
-        TmyLabel3d other;
-        setUpLabel(other, u"AB CD"_s);
-        other.setAutoSize(false);
-        other.resize(40, 80);
-        // ... and starts at the top, whatever the layout and the word wrap say.
-        other.setTextLayout(layout);
-        other.setWordWrap(false);
-        QCOMPARE(paint(other), reference);
+    // It starts at the top and breaks at the width, whatever the layout and
+    // the word wrap say.
+    for (Label::TTextLayout layout : {Label::tlTop, Label::tlCenter, Label::tlBottom}) {
+        for (bool wordWrap : {false, true}) {
+            TmyLabel3d label;
+            setUpLabel(label, u"AB CD"_s);
+            label.setAutoSize(false);
+            label.resize(size);
+            label.setTextLayout(layout);
+            label.setWordWrap(wordWrap);
+            QCOMPARE(paint(label), expected);
+        }
     }
 }
 

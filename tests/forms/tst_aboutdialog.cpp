@@ -2,6 +2,7 @@
 #include "ucekishizi.h"
 #include "utombala.h"
 
+#include "Board.h"
 #include "BoxAnswerer.h"
 #include "Image.h"
 #include "Label.h"
@@ -16,8 +17,8 @@
 #include <QAction>
 #include <QDesktopServices>
 #include <QElapsedTimer>
+#include <QPainter>
 #include <QPointer>
-#include <QRegularExpression>
 #include <QScreen>
 #include <QTest>
 #include <QToolTip>
@@ -25,6 +26,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 
 using namespace Qt::StringLiterals;
 
@@ -59,6 +61,69 @@ QRect insideEdge(const Tfmbilgi *dialog, const QWidget *component)
                                             -dialog->Panel2->borderWidth());
 }
 
+// The dialog as it is seen, painted whole; unshown, so that no focus frame
+// or hover state depends on the window system.
+QImage shot(Tfmbilgi &dialog)
+{
+    return dialog.grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+// Where the layout puts a component: its figures count from the inside of
+// Panel2's sunken edge, two pixels in from the dialog's.
+QRect placed(int left, int top, const QSize &size)
+{
+    return QRect(QPoint(left + 2, top + 2), size);
+}
+
+QFont layoutFont(const QString &family, int characterHeight, bool bold = false)
+{
+    QFont font(family);
+    font.setPixelSize(characterHeight);
+    font.setBold(bold);
+    return font;
+}
+
+// The size of text set in font, as plain text, unbroken.
+QSize textSize(const QFont &font, const QString &text)
+{
+    return QFontMetrics(font).boundingRect(QRect(0, 0, 10000, 10000), Qt::AlignLeft, text).size();
+}
+
+QColor desktop(QPalette::ColorRole role, QPalette::ColorGroup group = QPalette::Active)
+{
+    return QGuiApplication::palette().color(group, role);
+}
+
+// The first pixel of the part of actual at area that is not as expected
+// (the same size as area), as text; empty if none. Pixels in either may
+// take any colour.
+QString difference(const QImage &actual, const QRect &area, const QImage &expected,
+                   const QList<QPoint> &either = {})
+{
+    if (expected.size() != area.size())
+        return u"the reference is %1x%2, the area %3x%4"_s.arg(expected.width())
+            .arg(expected.height())
+            .arg(area.width())
+            .arg(area.height());
+    for (int y = 0; y < area.height(); ++y) {
+        for (int x = 0; x < area.width(); ++x) {
+            const QPoint at = area.topLeft() + QPoint(x, y);
+            if (either.contains(QPoint(x, y)))
+                continue;
+            if (actual.pixel(at) != expected.pixel(x, y))
+                return u"at %1,%2: %3, not %4"_s.arg(at.x()).arg(at.y()).arg(
+                    actual.pixelColor(at).name(), expected.pixelColor(x, y).name());
+        }
+    }
+    return QString();
+}
+
+QImage filled(const QSize &size, const QColor &colour)
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(colour);
+    return image;
+}
 } // namespace
 
 class TestAboutDialog : public QObject
@@ -66,10 +131,24 @@ class TestAboutDialog : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    // Every function starts with a fresh main window, shown and active.
+    void init()
+    {
+        m_board = std::make_unique<Board>();
+        QVERIFY(m_board->show());
+    }
+    void cleanup() { m_board.reset(); }
+
     void window();
+    void sunkenEdge();
     void layout_data();
     void layout();
-    void texts();
+    void linkLooksRaised();
+    void makerTextCentred();
+    void versionPanelAndDate();
+    void picturesStretched_data();
+    void picturesStretched();
+    void okButton();
     void closingKeys_data();
     void closingKeys();
     void link();
@@ -79,21 +158,21 @@ private Q_SLOTS:
     void mainWindowBlocked();
     void ampersandInMakerText();
     void freshEachTime();
+
+private:
+    std::unique_ptr<Board> m_board;
 };
 
 void TestAboutDialog::window()
 {
     Tfmbilgi dialog;
+    // The title is the window's text only: no caption bar shows it.
     QCOMPARE(dialog.windowTitle(), u"Bilgi"_s);
     QCOMPARE(dialog.size(), QSize(395, 317));
     QCOMPARE(dialog.minimumSize(), dialog.maximumSize());
     QVERIFY(dialog.windowFlags() & Qt::FramelessWindowHint);
     QCOMPARE(dialog.windowFlags() & Qt::WindowType_Mask, Qt::Dialog);
     QCOMPARE(dialog.Panel2->geometry(), QRect(0, 0, 395, 317));
-    QCOMPARE(dialog.Panel2->color(), clWhite);
-    QVERIFY(dialog.Panel2->sunkenBorder());
-    QCOMPARE(dialog.Panel2->borderWidth(), 2);
-    QCOMPARE(dialog.Panel2->bevelOuter(), Panel::Bevel::Lowered);
     QCOMPARE(dialog.Panel2->focusPolicy(), Qt::NoFocus);
 
     // Created in the table's order.
@@ -104,6 +183,43 @@ void TestAboutDialog::window()
     }
     QCOMPARE(order, (QStringList{u"myLabel3d4"_s, u"Image1"_s, u"Image2"_s, u"Label1"_s,
                                  u"lbtarih"_s, u"Button1"_s, u"Panel1"_s}));
+}
+
+// Panel2's sunken edge, two pixels wide, and inside it a lowered bevel of one
+// pixel, round a white face; along each side, away from the corners.
+void TestAboutDialog::sunkenEdge()
+{
+    Tfmbilgi dialog;
+    const QImage image = shot(dialog);
+    const QRect whole = image.rect();
+    struct Ring {
+        QColor topLeft;
+        QColor bottomRight;
+    };
+    const Ring rings[] = {
+        {desktop(QPalette::Dark), desktop(QPalette::Light)},
+        {desktop(QPalette::Shadow), desktop(QPalette::Midlight)},
+        {desktop(QPalette::Dark), desktop(QPalette::Light)},
+        {Qt::white, Qt::white},
+    };
+    for (int ring = 0; ring < 4; ++ring) {
+        const QRect r = whole.adjusted(ring, ring, -ring, -ring);
+        const auto check = [&](const QPoint &at, const QColor &want, const char *side) {
+            if (image.pixel(at) == want.rgb())
+                return true;
+            qWarning("ring %d, %s side, at %d,%d: %s, not %s", ring, side, at.x(), at.y(),
+                     qPrintable(image.pixelColor(at).name()), qPrintable(want.name()));
+            return false;
+        };
+        for (int x = r.left() + 1; x < r.right(); ++x) {
+            QVERIFY(check(QPoint(x, r.top()), rings[ring].topLeft, "top"));
+            QVERIFY(check(QPoint(x, r.bottom()), rings[ring].bottomRight, "bottom"));
+        }
+        for (int y = r.top() + 1; y < r.bottom(); ++y) {
+            QVERIFY(check(QPoint(r.left(), y), rings[ring].topLeft, "left"));
+            QVERIFY(check(QPoint(r.right(), y), rings[ring].bottomRight, "right"));
+        }
+    }
 }
 
 void TestAboutDialog::layout_data()
@@ -140,57 +256,161 @@ void TestAboutDialog::layout()
     }
 }
 
-void TestAboutDialog::texts()
+// The link: the web caption in Arial of 16 pixels, bold, raised: a grey copy
+// one pixel down and right, a white one up and left, the caption in black on
+// top, all on the white that shows through the label.
+void TestAboutDialog::linkLooksRaised()
 {
     Tfmbilgi dialog;
-    TmyLabel3d *link = dialog.myLabel3d4;
-    QCOMPARE(link->caption(), MakerWebCaption);
-    QCOMPARE(link->font().family(), u"Arial"_s);
-    QCOMPARE(link->font().pixelSize(), 16);
-    QVERIFY(link->font().bold());
-    QCOMPARE(link->AStyle3D(), TmyLabel3d::Raised3d);
-    QCOMPARE(link->AVShadeOffSet(), -10);
-    QCOMPARE(link->AHShadeOffSet(), 5);
-    QCOMPARE(link->AShadeLTSet(), false);
-    QCOMPARE(link->AShadeRightBottom(), clGray);
-    QCOMPARE(link->AShadeLeftTop(), clWhite);
-    QVERIFY(link->transparent());
-    QCOMPARE(link->cursor().shape(), Qt::PointingHandCursor);
-    QCOMPARE(link->hint(), u"Web Sitemize ulaşmak için Tıklayın"_s);
-    QVERIFY(link->showHint());
-    QCOMPARE(MakerWebCaption, QString(MakerWebAddress).remove(QRegularExpression(u"^https?://"_s)));
+    const QFont font = layoutFont(u"Arial"_s, 16, true);
+    const QRect link = placed(139, 127, textSize(font, MakerWebCaption));
+    QCOMPARE(dialog.myLabel3d4->geometry().translated(dialog.Panel2->pos()), link);
 
-    const Label *info = dialog.Label1;
-    QCOMPARE(info->caption(), MakerInfoText);
+    // A margin round it: nothing of the copies goes beyond the label.
+    const QRect area = link.adjusted(-3, -3, 3, 3);
+    QImage expected = filled(area.size(), Qt::white);
+    {
+        QPainter painter(&expected);
+        painter.setFont(font);
+        const QRect text = link.translated(-area.topLeft());
+        painter.setClipRect(text);
+        const int flags = Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap | Qt::TextShowMnemonic;
+        painter.setPen(QColor(128, 128, 128));
+        painter.drawText(text.translated(1, 1), flags, MakerWebCaption);
+        painter.setPen(Qt::white);
+        painter.drawText(text.translated(-1, -1), flags, MakerWebCaption);
+        painter.setPen(desktop(QPalette::WindowText));
+        painter.drawText(text, flags, MakerWebCaption);
+    }
+    const QString wrong = difference(shot(dialog), area, expected);
+    QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
+    // A pointing hand over it says it can be clicked.
+    QCOMPARE(dialog.myLabel3d4->cursor().shape(), Qt::PointingHandCursor);
+}
+
+// The maker's five lines, each centred within the width of the longest, in
+// the dialog's font on the panel's white, "&" shown as itself.
+void TestAboutDialog::makerTextCentred()
+{
+    Tfmbilgi dialog;
+    const QFont font = layoutFont(u"MS Sans Serif"_s, 11);
+    QString lines = MakerInfoText;
+    lines.replace(u"\r\n"_s, u"\n"_s);
     QCOMPARE(MakerInfoText.count(u"\r\n"_s), 4);
-    QVERIFY(!info->showAccelChar());
-    QCOMPARE(info->alignment(), Label::taCenter);
-    QVERIFY(!info->wordWrap());
-    QVERIFY(!info->transparent());
-    QCOMPARE(info->backgroundColor(), QColor(Qt::white));
-    QCOMPARE(info->height(), 5 * info->fontMetrics().height());
+    // Its left and top edges where the layout puts them, its size the text's,
+    // give or take a pixel for where the text's width is rounded.
+    const QRect area = dialog.Label1->geometry().translated(dialog.Panel2->pos());
+    QCOMPARE(area.topLeft(), placed(29, 155, QSize()).topLeft());
+    const QSize size = textSize(font, lines);
+    QVERIFY2(qAbs(area.width() - size.width()) <= 1 && area.height() == size.height(),
+             qPrintable(u"%1x%2 for a text of %3x%4"_s.arg(area.width())
+                            .arg(area.height())
+                            .arg(size.width())
+                            .arg(size.height())));
+    QImage expected = filled(area.size(), Qt::white);
+    {
+        QPainter painter(&expected);
+        painter.setFont(font);
+        painter.setPen(desktop(QPalette::WindowText));
+        painter.drawText(expected.rect(), Qt::AlignHCenter | Qt::AlignTop, lines);
+    }
+    const QString wrong = difference(shot(dialog), area, expected);
+    QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
+}
 
-    QCOMPARE(dialog.lbtarih->caption(), QString());
-    QVERIFY(!dialog.lbtarih->autoSize());
-    QCOMPARE(dialog.lbtarih->backgroundColor(), QColor(Qt::white));
+// The version panel: its caption in bold, centred both ways on the desktop's
+// face, a raised bevel round it; lbtarih below it shows nothing but white.
+void TestAboutDialog::versionPanelAndDate()
+{
+    Tfmbilgi dialog;
+    const QImage image = shot(dialog);
 
-    QCOMPARE(dialog.Panel1->caption(), u"ZELVAN TOMBALA  Vers. 1.0"_s);
-    QVERIFY(dialog.Panel1->font().bold());
-    QCOMPARE(dialog.Panel1->font().pixelSize(), 11);
-    QCOMPARE(dialog.Panel1->color(), clBtnFace);
-    QCOMPARE(dialog.Panel1->bevelOuter(), Panel::Bevel::Raised);
+    const QRect panel = placed(78, 240, QSize(236, 31));
+    QImage expected = filled(panel.size(), desktop(QPalette::Window));
+    {
+        QPainter painter(&expected);
+        const QRect r = expected.rect();
+        painter.setPen(desktop(QPalette::Light));
+        painter.drawLine(r.topLeft(), r.topRight());
+        painter.drawLine(r.topLeft(), r.bottomLeft());
+        painter.setPen(desktop(QPalette::Dark));
+        painter.drawLine(r.bottomLeft(), r.bottomRight());
+        painter.drawLine(r.topRight(), r.bottomRight());
+        painter.setFont(layoutFont(u"MS Sans Serif"_s, 11, true));
+        painter.setPen(desktop(QPalette::WindowText));
+        painter.drawText(r, Qt::AlignCenter, u"ZELVAN TOMBALA  Vers. 1.0"_s);
+    }
+    // Where the light and dark edges meet, either may take the corner.
+    const QList<QPoint> corners{QPoint(panel.width() - 1, 0), QPoint(0, panel.height() - 1)};
+    QString wrong = difference(image, panel, expected, corners);
+    QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
 
-    QCOMPARE(dialog.Button1->text(), u"&Tamam"_s);
-    QVERIFY(!dialog.Button1->isDefault());
-    QVERIFY(!dialog.Button1->autoDefault());
-    QCOMPARE(dialog.Button1->font().pixelSize(), 11);
+    const QRect date = placed(113, 280, QSize(164, 13));
+    wrong = difference(image, date, filled(date.size(), Qt::white));
+    QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
+}
 
-    QCOMPARE(dialog.Image1->picture().size(), QSize(447, 249));
-    QCOMPARE(dialog.Image2->picture().size(), QSize(107, 98));
-    // Stretched over the whole box.
-    const QImage logo = dialog.Image1->grab().toImage();
-    QCOMPARE(logo.size(), QSize(181, 103));
-    QCOMPARE(logo.pixelColor(0, 0), QColor(Qt::white));
+void TestAboutDialog::picturesStretched_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QRect>("box");
+    QTest::addColumn<QSize>("pictureSize");
+    QTest::newRow("the logo, reduced")
+        << u"Image1"_s << placed(160, 12, QSize(181, 103)) << QSize(447, 249);
+    QTest::newRow("the emblem, reduced across, enlarged down")
+        << u"Image2"_s << placed(50, 22, QSize(100, 100)) << QSize(107, 98);
+}
+
+// Each picture covers its whole box, stretched without keeping its aspect
+// ratio: the screen agrees with the picture scaled to the box, give or take
+// what smoothing does differently.
+void TestAboutDialog::picturesStretched()
+{
+    QFETCH(QString, name);
+    QFETCH(QRect, box);
+    QFETCH(QSize, pictureSize);
+
+    Tfmbilgi dialog;
+    const auto *image = dialog.findChild<Image *>(name);
+    QVERIFY(image);
+    QCOMPARE(image->picture().size(), pictureSize);
+    const QImage expected = image->picture()
+                                .scaled(box.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                                .convertToFormat(QImage::Format_RGB32);
+    const QImage seen = shot(dialog).copy(box);
+    qint64 total = 0;
+    int worst = 0;
+    for (int y = 0; y < box.height(); ++y) {
+        for (int x = 0; x < box.width(); ++x) {
+            const QColor a = seen.pixelColor(x, y);
+            const QColor b = expected.pixelColor(x, y);
+            const int d = std::max(
+                {qAbs(a.red() - b.red()), qAbs(a.green() - b.green()), qAbs(a.blue() - b.blue())});
+            total += d;
+            worst = std::max(worst, d);
+        }
+    }
+    const double mean = double(total) / (box.width() * box.height());
+    QVERIFY2(mean < 4 && worst < 96, qPrintable(u"mean %1, worst %2"_s.arg(mean).arg(worst)));
+}
+
+// The OK button looks like the desktop's own button with "Tamam", its T
+// underlined, in black: no default button's frame.
+void TestAboutDialog::okButton()
+{
+    Tfmbilgi dialog;
+    QPushButton plain(u"&Tamam"_s);
+    plain.setFont(layoutFont(u"MS Sans Serif"_s, 11));
+    QPalette pal = plain.palette();
+    pal.setColor(QPalette::ButtonText, Qt::black);
+    plain.setPalette(pal);
+    plain.resize(46, 26);
+    const QRect button = placed(342, 285, QSize(46, 26));
+    // On the panel's white, which shows at its rounded corners.
+    QImage expected = filled(button.size(), Qt::white);
+    plain.render(&expected, QPoint(), QRegion(), QWidget::RenderFlags());
+    const QString wrong = difference(shot(dialog), button, expected);
+    QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
 }
 
 void TestAboutDialog::closingKeys_data()
@@ -221,9 +441,7 @@ void TestAboutDialog::closingKeys()
     QFETCH(Qt::KeyboardModifiers, modifiers);
     QFETCH(bool, closes);
 
-    TForm1 form;
-    form.show();
-    QVERIFY(QTest::qWaitForWindowActive(&form));
+    TForm1 &form = m_board->form;
     bool closed = false;
     withDialog(form, [&](Tfmbilgi *dialog) {
         QCOMPARE(QApplication::focusWidget(), dialog->Button1);
@@ -241,9 +459,7 @@ void TestAboutDialog::closingKeys()
 
 void TestAboutDialog::link()
 {
-    TForm1 form;
-    form.show();
-    QVERIFY(QTest::qWaitForWindowActive(&form));
+    TForm1 &form = m_board->form;
     UrlRecorder recorder;
     withDialog(form, [&](Tfmbilgi *dialog) {
         BoxAnswerer answerer(QMessageBox::Ok);
@@ -271,9 +487,7 @@ void TestAboutDialog::link()
 
 void TestAboutDialog::hint()
 {
-    TForm1 form;
-    form.show();
-    QVERIFY(QTest::qWaitForWindowActive(&form));
+    TForm1 &form = m_board->form;
     withDialog(form, [&](Tfmbilgi *dialog) {
         TmyLabel3d *link = dialog->myLabel3d4;
         QTest::mouseMove(dialog->windowHandle(), link->mapTo(dialog, link->rect().center()));
@@ -288,9 +502,7 @@ void TestAboutDialog::hint()
 
 void TestAboutDialog::hintTiming()
 {
-    TForm1 form;
-    form.show();
-    QVERIFY(QTest::qWaitForWindowActive(&form));
+    TForm1 &form = m_board->form;
     withDialog(form, [&](Tfmbilgi *dialog) {
         TmyLabel3d *link = dialog->myLabel3d4;
         QElapsedTimer resting;
@@ -313,9 +525,7 @@ void TestAboutDialog::hintTiming()
 
 void TestAboutDialog::centred()
 {
-    TForm1 form;
-    form.show();
-    QVERIFY(QTest::qWaitForWindowActive(&form));
+    TForm1 &form = m_board->form;
     const QRect screen = form.screen()->availableGeometry();
     // The whole window, frame and all as far as the platform tells the frame,
     // with as much room on either side, give or take the odd pixel.
@@ -340,9 +550,7 @@ void TestAboutDialog::centred()
 
 void TestAboutDialog::mainWindowBlocked()
 {
-    TForm1 form;
-    form.show();
-    QVERIFY(QTest::qWaitForWindowActive(&form));
+    TForm1 &form = m_board->form;
     form.drawState().delaySteps = 0;
     form.progressbar1->setMaximum(0);
     withDialog(form, [&](Tfmbilgi *) {
@@ -389,9 +597,7 @@ void TestAboutDialog::ampersandInMakerText()
 
 void TestAboutDialog::freshEachTime()
 {
-    TForm1 form;
-    form.show();
-    QVERIFY(QTest::qWaitForWindowActive(&form));
+    TForm1 &form = m_board->form;
     form.drawState().delaySteps = 0;
     form.progressbar1->setMaximum(0);
     QTest::mouseClick(form.Button1, Qt::LeftButton);

@@ -3,6 +3,7 @@
 #include "utombala.h"
 
 #include "Application.h"
+#include "Board.h"
 #include "BoxAnswerer.h"
 #include "MakerInfo.h"
 #include "Panel.h"
@@ -12,11 +13,13 @@
 #include <QAccessible>
 #include <QTest>
 
+#include <memory>
+
 using namespace Qt::StringLiterals;
 
 namespace {
 
-// The objects that focus events were sent for while it lives.
+// Where recordUpdate writes: the log that lives now, if any.
 QList<QObject *> *focusEvents = nullptr;
 
 void recordUpdate(QAccessibleEvent *event)
@@ -24,6 +27,17 @@ void recordUpdate(QAccessibleEvent *event)
     if (focusEvents && event->type() == QAccessible::Focus)
         focusEvents->append(event->object());
 }
+
+// The objects that focus events were sent for while it lives. It unhooks
+// itself however the test function ends, a failed check's early return
+// included, so that no later event writes to a list that is gone.
+struct FocusEventLog {
+    FocusEventLog() { focusEvents = &events; }
+    ~FocusEventLog() { focusEvents = nullptr; }
+    FocusEventLog(const FocusEventLog &) = delete;
+    FocusEventLog &operator=(const FocusEventLog &) = delete;
+    QList<QObject *> events;
+};
 
 // Every named control below top, with no accessible name.
 QStringList unnamed(const QWidget *top)
@@ -45,17 +59,6 @@ bool focusedForScreenReaders(QObject *object)
     return QAccessible::queryAccessibleInterface(object)->state().focused;
 }
 
-// A shown, active board with no wait.
-struct Board {
-    Board()
-    {
-        form.drawState().delaySteps = 0;
-        form.progressbar1->setMaximum(0);
-        form.show();
-    }
-    TForm1 form;
-};
-
 } // namespace
 
 class TestAccessibility : public QObject
@@ -69,18 +72,28 @@ private Q_SLOTS:
         QAccessible::installUpdateHandler(recordUpdate);
         QAccessible::setActive(true);
     }
+    // Every function starts with a fresh board with no wait, shown and active.
+    void init()
+    {
+        m_board = std::make_unique<Board>();
+        m_board->setDelay(0);
+        QVERIFY(m_board->show());
+    }
+    void cleanup() { m_board.reset(); }
     void everyControlIsNamed();
     void cellsTellTheirState_data();
     void cellsTellTheirState();
     void numberAndCountAreNamed();
     void focusOnTheWindowReachesScreenReaders();
     void aboutDialogDescribesWhatItShows();
+
+private:
+    std::unique_ptr<Board> m_board;
 };
 
 void TestAccessibility::everyControlIsNamed()
 {
-    TForm1 form;
-    QCOMPARE(unnamed(&form), QStringList());
+    QCOMPARE(unnamed(&m_board->form), QStringList());
     Tfmcekishizi speed;
     QCOMPARE(unnamed(&speed), QStringList());
     Tfmbilgi about;
@@ -109,7 +122,7 @@ void TestAccessibility::cellsTellTheirState()
 {
     QFETCH(int, draws);
     QFETCH(bool, newGame);
-    Board board;
+    Board &board = *m_board;
     for (int i = 0; i < draws; ++i)
         board.form.Button1Click();
     if (newGame) {
@@ -146,7 +159,7 @@ void TestAccessibility::cellsTellTheirState()
 
 void TestAccessibility::numberAndCountAreNamed()
 {
-    Board board;
+    Board &board = *m_board;
     QCOMPARE(board.form.pncekilen->accessibleName(), u"Son çekilen sayı: yok"_s);
     QCOMPARE(board.form.Panel1->accessibleName(), u"Kalan çekiliş sayısı: 90"_s);
     board.form.Button1Click();
@@ -161,10 +174,9 @@ void TestAccessibility::numberAndCountAreNamed()
 // nothing when Tab really gives it back.
 void TestAccessibility::focusOnTheWindowReachesScreenReaders()
 {
-    QList<QObject *> events;
-    focusEvents = &events;
-    Board board;
-    QVERIFY(QTest::qWaitForWindowActive(&board.form));
+    FocusEventLog log;
+    QList<QObject *> &events = log.events;
+    Board &board = *m_board;
     QTRY_VERIFY(board.form.Button1->hasFocus());
     QVERIFY(!focusedForScreenReaders(&board.form));
     events.clear();
@@ -190,7 +202,6 @@ void TestAccessibility::focusOnTheWindowReachesScreenReaders()
     QCOMPARE(events.constLast(), board.form.Button1);
     QVERIFY(!focusedForScreenReaders(&board.form));
     QVERIFY(focusedForScreenReaders(board.form.Button1));
-    focusEvents = nullptr;
 }
 
 void TestAccessibility::aboutDialogDescribesWhatItShows()

@@ -4,6 +4,7 @@
 #include "ucekishizi.h"
 #include "utombala.h"
 
+#include "Board.h"
 #include "HeapBlocks.h"
 #include "ModalDialog.h"
 
@@ -48,9 +49,9 @@ void TestLifecycle::dialogs_data()
 void TestLifecycle::dialogs()
 {
     QFETCH(bool, about);
-    TForm1 form;
-    form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    Board board;
+    QVERIFY(board.show());
+    TForm1 &form = board.form;
     QAction *item = about ? form.ZelvanTombalaHakknda2 : form.ZelvanTombalaHakknda1;
 
     const auto openAndClose = [&] {

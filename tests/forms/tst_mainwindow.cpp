@@ -1,6 +1,7 @@
 #include "utombala.h"
 
 #include "Application.h"
+#include "Board.h"
 #include "BoxAnswerer.h"
 #include "Components.h"
 #include "Memo.h"
@@ -13,65 +14,13 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QTest>
+#include <QTextBlock>
+
+#include <memory>
 
 using namespace Qt::StringLiterals;
 
 namespace {
-
-struct Colours {
-    TColor background;
-    TColor text;
-};
-
-// What each state must look like on the board.
-Colours expectedColours(CellState state)
-{
-    switch (state) {
-    case CellState::Undrawn:
-        return {clTeal, clNavy};
-    case CellState::Current:
-        return {clYellow, clBlack};
-    case CellState::Previous:
-        return {clAqua, clBlack};
-    case CellState::Earlier:
-        return {clWhite, clBlack};
-    }
-    return {};
-}
-
-// A shown, active main window with a short wait, so that draws are quick.
-class Board
-{
-public:
-    explicit Board(int delay = 3)
-    {
-        setDelay(delay);
-        form.show();
-        QVERIFY(QTest::qWaitForWindowActive(&form));
-    }
-
-    void setDelay(int delay)
-    {
-        form.progressbar1->setMaximum(delay);
-        form.drawState().delaySteps = delay;
-    }
-
-    // Through the window system, to whatever has the focus.
-    void key(Qt::Key key, Qt::KeyboardModifiers modifiers = {})
-    {
-        QTest::keyClick(form.windowHandle(), key, modifiers);
-    }
-    void click() { QTest::mouseClick(form.Button1, Qt::LeftButton); }
-    void draw(int times)
-    {
-        for (int i = 0; i < times; ++i)
-            click();
-    }
-
-    int drawsDone() const { return 90 - form.drawState().remainingCount; }
-
-    TForm1 form;
-};
 
 QStringList memoLines(const TForm1 &form)
 {
@@ -89,14 +38,8 @@ QStringList memoLines(const TForm1 &form)
 void checkBoard(const TForm1 &form, const QList<int> &drawn)
 {
     const DrawState &state = form.drawState();
-    for (int n = 1; n <= 90; ++n) {
-        const Panel *cell = form.findChild<Panel *>(u"pn%1"_s.arg(n));
-        QVERIFY(cell);
-        const Colours want = expectedColours(state.cellStateOf(n));
-        if (cell->color() != want.background || cell->fontColor() != want.text)
-            QFAIL(qPrintable(u"cell %1 has the wrong colours"_s.arg(n)));
-        QCOMPARE(cell->caption(), QString::number(n));
-    }
+    const QString wrong = wrongCellColours(form);
+    QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
     QStringList earlier;
     for (qsizetype i = 0; i + 1 < drawn.size(); ++i)
         earlier << QString::number(drawn[i]);
@@ -105,6 +48,18 @@ void checkBoard(const TForm1 &form, const QList<int> &drawn)
              drawn.isEmpty() ? QString() : QString::number(drawn.last()));
     QCOMPARE(form.Panel1->caption(), QString::number(state.remainingCount));
     QCOMPARE(state.remainingCount, 90 - int(drawn.size()));
+}
+
+// Whether the list shows its newest number, the line before the empty one
+// that the final line break leaves, whole inside its viewport.
+bool newestListedInView(const TForm1 &form)
+{
+    const Memo *memo = form.Memo1;
+    const QTextBlock newest = memo->document()->lastBlock().previous();
+    if (!newest.isValid())
+        return false;
+    const QRect line = memo->cursorRect(QTextCursor(newest));
+    return memo->viewport()->rect().contains(line);
 }
 
 // Whether the button's caption shows anywhere in pure blue.
@@ -166,6 +121,15 @@ class TestMainWindow : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    // Every function starts with a fresh board, shown and active.
+    void init()
+    {
+        m_board = std::make_unique<Board>();
+        m_board->setDelay(3);
+        QVERIFY(m_board->show());
+    }
+    void cleanup() { m_board.reset(); }
+
     void layout_data();
     void layout();
     void cells_data();
@@ -186,6 +150,9 @@ private Q_SLOTS:
     void newGame();
     void sessionEnd_data();
     void sessionEnd();
+
+private:
+    std::unique_ptr<Board> m_board;
 };
 
 void TestMainWindow::layout_data()
@@ -224,6 +191,7 @@ void TestMainWindow::layout()
     QFETCH(bool, bold);
     QFETCH(TColor, textColor);
 
+    // Untouched since its creation, unlike the board with its short wait.
     TForm1 form;
     auto *widget = form.findChild<QWidget *>(name);
     QVERIFY(widget);
@@ -292,7 +260,7 @@ void TestMainWindow::cells()
 {
     QFETCH(int, number);
     QFETCH(QRect, geometry);
-    TForm1 form;
+    const TForm1 &form = m_board->form;
     // Found without regard to case, as the commands find it.
     const Panel *cell = form.findChild<Panel *>(u"pn%1"_s.arg(number));
     QVERIFY(cell);
@@ -309,7 +277,7 @@ void TestMainWindow::cells()
 
 void TestMainWindow::window()
 {
-    Board board;
+    Board &board = *m_board;
     TForm1 &form = board.form;
     QCOMPARE(form.windowTitle(), u" ZELVAN  TOMBALA"_s);
     QCOMPARE(form.centralWidget()->size(), QSize(880, 619));
@@ -335,9 +303,11 @@ void TestMainWindow::window()
 
 void TestMainWindow::startState()
 {
-    Board board;
+    Board &board = *m_board;
     TForm1 &form = board.form;
     checkBoard(form, {});
+    const QString wrongPixels = wrongCellPixels(form);
+    QVERIFY2(wrongPixels.isEmpty(), qPrintable(wrongPixels));
     QCOMPARE(QApplication::focusWidget(), form.Button1);
     QVERIFY(form.Button1->isEnabled());
     QVERIFY(captionIsBlue(form.Button1));
@@ -362,7 +332,7 @@ void TestMainWindow::draws_data()
 void TestMainWindow::draws()
 {
     QFETCH(int, draws);
-    Board board;
+    Board &board = *m_board;
     TForm1 &form = board.form;
     QList<int> drawn;
     for (int i = 0; i < draws; ++i) {
@@ -372,6 +342,11 @@ void TestMainWindow::draws()
         QCOMPARE(drawn.size(), i + 1);
     }
     checkBoard(form, drawn);
+    const QString wrongPixels = wrongCellPixels(form);
+    QVERIFY2(wrongPixels.isEmpty(), qPrintable(wrongPixels));
+    // However long the list, it has scrolled to show the newest number.
+    if (draws > 1)
+        QVERIFY(newestListedInView(form));
     QVERIFY(form.Button1->isEnabled());
     QCOMPARE(form.progressbar1->position(), 0);
     QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
@@ -380,7 +355,8 @@ void TestMainWindow::draws()
 
 void TestMainWindow::waitShowsHourglass()
 {
-    Board board(2000);
+    Board &board = *m_board;
+    board.setDelay(2000);
     WaitWatcher watcher(board.form);
     board.click();
     QCOMPARE(watcher.paints, 861);
@@ -392,7 +368,8 @@ void TestMainWindow::waitShowsHourglass()
 
 void TestMainWindow::noWait()
 {
-    Board board(0);
+    Board &board = *m_board;
+    board.setDelay(0);
     WaitWatcher watcher(board.form);
     board.click();
     QCOMPARE(watcher.paints, 0);
@@ -402,7 +379,7 @@ void TestMainWindow::noWait()
 
 void TestMainWindow::refusedDraw()
 {
-    Board board;
+    Board &board = *m_board;
     TForm1 &form = board.form;
     QList<int> drawn;
     for (int i = 0; i < 90; ++i) {
@@ -437,7 +414,8 @@ void TestMainWindow::refusedDraw()
 
 void TestMainWindow::keysDuringWaitComeAfter()
 {
-    Board board(1000);
+    Board &board = *m_board;
+    board.setDelay(1000);
     TForm1 &form = board.form;
     WaitWatcher watcher(form);
     // An Enter arrives while the first draw is waiting; like the window
@@ -509,7 +487,7 @@ void TestMainWindow::keys()
     QFETCH(QString, focusAfter);
     QFETCH(QString, typed);
 
-    Board board;
+    Board &board = *m_board;
     TForm1 &form = board.form;
     QCOMPARE(QApplication::focusWidget(), form.Button1);
     int before = 0;
@@ -541,22 +519,27 @@ void TestMainWindow::keys()
 void TestMainWindow::closeQuestion_data()
 {
     QTest::addColumn<QMessageBox::StandardButton>("answer");
+    QTest::addColumn<Qt::Key>("key"); // pressed on the question instead, if not 0
     QTest::addColumn<bool>("closes");
-    QTest::newRow("Yes closes") << QMessageBox::Yes << true;
-    QTest::newRow("No keeps the window and the game") << QMessageBox::No << false;
+    QTest::newRow("Yes closes") << QMessageBox::Yes << Qt::Key(0) << true;
+    QTest::newRow("No keeps the window and the game") << QMessageBox::No << Qt::Key(0) << false;
+    QTest::newRow("Escape is No") << QMessageBox::NoButton << Qt::Key_Escape << false;
+    QTest::newRow("Enter takes No, the default")
+        << QMessageBox::NoButton << Qt::Key_Return << false;
 }
 
 void TestMainWindow::closeQuestion()
 {
     QFETCH(QMessageBox::StandardButton, answer);
+    QFETCH(Qt::Key, key);
     QFETCH(bool, closes);
 
-    Board board;
+    Board &board = *m_board;
     TForm1 &form = board.form;
     board.draw(4);
     const DrawState before = form.drawState();
 
-    BoxAnswerer answerer(answer);
+    BoxAnswerer answerer = key ? BoxAnswerer(key) : BoxAnswerer(answer);
     QCOMPARE(form.close(), closes);
     QCOMPARE(answerer.boxes().size(), 1);
     const BoxAnswerer::Box box = answerer.boxes().first();
@@ -565,6 +548,8 @@ void TestMainWindow::closeQuestion()
     QCOMPARE(box.icon, QMessageBox::Question);
     QCOMPARE(box.buttons, QMessageBox::Yes | QMessageBox::No);
     QCOMPARE(box.defaultButton, QMessageBox::No);
+    if (key)
+        QVERIFY(box.closedByKey);
 
     QCOMPARE(form.isVisible(), !closes);
     QCOMPARE(form.drawState().drawnTable, before.drawnTable);
@@ -587,7 +572,8 @@ void TestMainWindow::newGame()
     QFETCH(int, draws);
     QFETCH(QMessageBox::StandardButton, answer);
 
-    Board board(7);
+    Board &board = *m_board;
+    board.setDelay(7);
     TForm1 &form = board.form;
     QList<int> drawn;
     {
@@ -673,7 +659,7 @@ void TestMainWindow::sessionEnd()
     QFETCH(int, questions);
     QFETCH(bool, closes);
 
-    Board board;
+    Board &board = *m_board;
     board.draw(3);
     const DrawState before = board.form.drawState();
     BoxAnswerer answerer(answer);

@@ -4,6 +4,7 @@
 #include "ucekishizi.h"
 #include "utombala.h"
 
+#include "Board.h"
 #include "BoxAnswerer.h"
 #include "CalcEdit.h"
 #include "Memo.h"
@@ -32,16 +33,13 @@ constexpr int actionCount = int(std::size(actionNames));
 class Session
 {
 public:
-    Session(quint64 seed) : m_seed(seed), m_random(std::uint32_t(seed))
+    explicit Session(quint64 seed) : m_seed(seed), m_random(std::uint32_t(seed))
     {
         // Short waits: the session is about what happens, not how long it takes.
-        m_form.progressbar1->setMaximum(20);
-        m_form.drawState().delaySteps = 20;
-        m_form.show();
-        m_form.activateWindow();
+        m_board.setDelay(20);
     }
 
-    bool start() { return QTest::qWaitForWindowActive(&m_form); }
+    bool start() { return m_board.show(); }
 
     // Runs one random action and says which.
     QString step();
@@ -62,7 +60,8 @@ private:
 
     quint64 m_seed;
     std::mt19937 m_random;
-    TForm1 m_form;
+    Board m_board;
+    TForm1 &m_form = m_board.form;
     BoxAnswerer m_answerer{QMessageBox::No};
     QList<int> m_order;
     // Where the bar must stand: empty after a draw, full after a refused one.
@@ -187,26 +186,8 @@ QString Session::check() const
     const DrawState &state = m_form.drawState();
     if (!m_form.isVisible())
         return u"the window closed"_s;
-    for (int n = 1; n <= 90; ++n) {
-        const Panel *cell = m_form.cellOf(n);
-        TColor background = clTeal;
-        switch (state.cellStateOf(n)) {
-        case CellState::Undrawn:
-            background = clTeal;
-            break;
-        case CellState::Current:
-            background = clYellow;
-            break;
-        case CellState::Previous:
-            background = clAqua;
-            break;
-        case CellState::Earlier:
-            background = clWhite;
-            break;
-        }
-        if (cell->color() != background)
-            return u"cell %1 has the wrong colour"_s.arg(n);
-    }
+    if (const QString wrong = wrongCellColours(m_form); !wrong.isEmpty())
+        return wrong;
     QString listed;
     for (qsizetype i = 0; i + 1 < m_order.size(); ++i)
         listed += QString::number(m_order[i]) + u'\n';

@@ -7,6 +7,7 @@
 // out and that are not yet deleted (this binary replaces the global
 // allocation functions), and glibc's own figure of bytes in use
 // (mallinfo2's uordblks plus hblkhd), which covers what Qt takes with malloc.
+#include "Board.h"
 #include "BoxAnswerer.h"
 #include "HeapBlocks.h"
 #include "ModalDialog.h"
@@ -143,9 +144,9 @@ void TestSoak::longEvening()
     QSKIP("the sanitizer's allocator keeps freed blocks in quarantine: the heap figures mean "
           "nothing here");
 #endif
-    TForm1 form;
-    form.show();
-    QVERIFY(QTest::qWaitForWindowActive(&form));
+    Board board;
+    QVERIFY(board.show());
+    TForm1 &form = board.form;
 
     playGame(form);
     if (QTest::currentTestFailed())

@@ -1,6 +1,7 @@
 #include "ucekishizi.h"
 #include "utombala.h"
 
+#include "Board.h"
 #include "BoxAnswerer.h"
 #include "CalcEdit.h"
 #include "CalcPopup.h"
@@ -14,6 +15,7 @@
 #include <QTestEventList>
 
 #include <functional>
+#include <memory>
 
 using namespace Qt::StringLiterals;
 
@@ -52,18 +54,6 @@ void pressKaydet(Tfmcekishizi *dialog, const QString &how)
         QTest::keyClick(dialog->Button1, how == u"tab-space" ? Qt::Key_Space : Qt::Key_Return);
 }
 
-class Main
-{
-public:
-    Main()
-    {
-        form.show();
-        QVERIFY(QTest::qWaitForWindowActive(&form));
-    }
-    int steps() const { return form.drawState().delaySteps; }
-    TForm1 form;
-};
-
 } // namespace
 
 class TestSpeedDialog : public QObject
@@ -71,6 +61,15 @@ class TestSpeedDialog : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    // Every function starts with a fresh main window at the start speed,
+    // shown and active.
+    void init()
+    {
+        m_board = std::make_unique<Board>();
+        QVERIFY(m_board->show());
+    }
+    void cleanup() { m_board.reset(); }
+
     void layout();
     void stores_data();
     void stores();
@@ -83,12 +82,17 @@ private Q_SLOTS:
     void storingMovesTheBar();
     void zeroMeansNoWait();
     void freshEachTime();
+
+private:
+    TForm1 &mainWindow() { return m_board->form; }
+    int steps() const { return m_board->form.drawState().delaySteps; }
+
+    std::unique_ptr<Board> m_board;
 };
 
 void TestSpeedDialog::layout()
 {
-    Main main;
-    withDialog(main.form, [&](Tfmcekishizi *dialog) {
+    withDialog(mainWindow(), [&](Tfmcekishizi *dialog) {
         QCOMPARE(dialog->windowTitle(), u"Tombala Çekiş Hızı"_s);
         QCOMPARE(dialog->size(), QSize(255, 90));
         QCOMPARE(dialog->minimumSize(), dialog->maximumSize());
@@ -152,23 +156,21 @@ void TestSpeedDialog::stores()
     QFETCH(int, stored);
     QFETCH(QString, nextOpening);
 
-    Main main;
     bool closed = false;
-    withDialog(main.form, [&](Tfmcekishizi *dialog) {
+    withDialog(mainWindow(), [&](Tfmcekishizi *dialog) {
         keys.simulate(dialog->edcekhiz);
         pressKaydet(dialog, how);
         closed = !dialog->isVisible();
     });
     QVERIFY(closed);
-    QCOMPARE(main.steps(), stored);
-    QCOMPARE(main.form.progressbar1->maximum(), stored);
-    QCOMPARE(openingText(main.form), nextOpening);
+    QCOMPARE(steps(), stored);
+    QCOMPARE(mainWindow().progressbar1->maximum(), stored);
+    QCOMPARE(openingText(mainWindow()), nextOpening);
 }
 
 void TestSpeedDialog::calculatorResultIsStored()
 {
-    Main main;
-    withDialog(main.form, [&](Tfmcekishizi *dialog) {
+    withDialog(mainWindow(), [&](Tfmcekishizi *dialog) {
         QTest::keyClick(dialog->edcekhiz, Qt::Key_Down, Qt::AltModifier);
         CalcPopup *popup = dialog->edcekhiz->findChild<CalcPopup *>();
         QVERIFY(popup->isVisible());
@@ -177,7 +179,7 @@ void TestSpeedDialog::calculatorResultIsStored()
         QCOMPARE(dialog->edcekhiz->text(), u"13"_s);
         QTest::mouseClick(dialog->Button1, Qt::LeftButton);
     });
-    QCOMPARE(main.steps(), 13);
+    QCOMPARE(steps(), 13);
 }
 
 void TestSpeedDialog::closingStoresNothing_data()
@@ -190,9 +192,8 @@ void TestSpeedDialog::closingStoresNothing_data()
 void TestSpeedDialog::closingStoresNothing()
 {
     QFETCH(bool, altF4);
-    Main main;
     bool closed = false;
-    withDialog(main.form, [&](Tfmcekishizi *dialog) {
+    withDialog(mainWindow(), [&](Tfmcekishizi *dialog) {
         QTest::keyClicks(dialog->edcekhiz, u"42"_s);
         if (altF4)
             QTest::keyClick(dialog->windowHandle(), Qt::Key_F4, Qt::AltModifier);
@@ -201,14 +202,13 @@ void TestSpeedDialog::closingStoresNothing()
         closed = !dialog->isVisible();
     });
     QVERIFY(closed);
-    QCOMPARE(main.steps(), 500000);
-    QCOMPARE(main.form.progressbar1->maximum(), 500000);
+    QCOMPARE(steps(), 500000);
+    QCOMPARE(mainWindow().progressbar1->maximum(), 500000);
 }
 
 void TestSpeedDialog::escapeAndEnterKeepItOpen()
 {
-    Main main;
-    withDialog(main.form, [&](Tfmcekishizi *dialog) {
+    withDialog(mainWindow(), [&](Tfmcekishizi *dialog) {
         QTest::keyClicks(dialog->edcekhiz, u"42"_s);
         QTest::keyClick(dialog->windowHandle(), Qt::Key_Return);
         QVERIFY(dialog->isVisible());
@@ -221,13 +221,12 @@ void TestSpeedDialog::escapeAndEnterKeepItOpen()
         QTest::keyClick(dialog->windowHandle(), Qt::Key_Escape);
         QVERIFY(dialog->isVisible());
     });
-    QCOMPARE(main.steps(), 500000);
+    QCOMPARE(steps(), 500000);
 }
 
 void TestSpeedDialog::notANumberStoresNothing()
 {
-    Main main;
-    withDialog(main.form, [&](Tfmcekishizi *dialog) {
+    withDialog(mainWindow(), [&](Tfmcekishizi *dialog) {
         CalcEdit *field = dialog->edcekhiz;
         QTest::keyClicks(field, u"1E5"_s);
         QTest::keyClick(field, Qt::Key_Home);
@@ -238,7 +237,7 @@ void TestSpeedDialog::notANumberStoresNothing()
         QTRY_COMPARE(answerer.boxes().size(), 1);
         QCOMPARE(answerer.boxes().first().text, u"'E5' is not a valid floating point value."_s);
         QVERIFY(dialog->isVisible());
-        QCOMPARE(main.steps(), 500000);
+        QCOMPARE(steps(), 500000);
         QTRY_COMPARE(dialog->focusWidget(), field);
         QVERIFY(!dialog->Button1->isDown());
 
@@ -249,7 +248,7 @@ void TestSpeedDialog::notANumberStoresNothing()
         QVERIFY(!dialog->isVisible());
         QCOMPARE(answerer.boxes().size(), 1);
     });
-    QCOMPARE(main.steps(), 64);
+    QCOMPARE(steps(), 64);
 }
 
 void TestSpeedDialog::storingMovesTheBar_data()
@@ -269,41 +268,38 @@ void TestSpeedDialog::storingMovesTheBar()
     QFETCH(int, positionAfter);
     QFETCH(int, filled);
 
-    Main main;
-    main.form.progressbar1->setMaximum(1000);
-    main.form.drawState().delaySteps = 1000;
-    main.form.progressbar1->setPosition(position);
-    withDialog(main.form, [&](Tfmcekishizi *dialog) {
+    mainWindow().progressbar1->setMaximum(1000);
+    mainWindow().drawState().delaySteps = 1000;
+    mainWindow().progressbar1->setPosition(position);
+    withDialog(mainWindow(), [&](Tfmcekishizi *dialog) {
         QCOMPARE(dialog->edcekhiz->text(), u"1000"_s);
         QTest::keyClicks(dialog->edcekhiz, typed);
         QTest::mouseClick(dialog->Button1, Qt::LeftButton);
     });
-    QCOMPARE(main.form.progressbar1->maximum(), typed.toInt());
-    QCOMPARE(main.steps(), typed.toInt());
-    QCOMPARE(main.form.progressbar1->position(), positionAfter);
-    QCOMPARE(main.form.progressbar1->filledWidth(), filled);
+    QCOMPARE(mainWindow().progressbar1->maximum(), typed.toInt());
+    QCOMPARE(steps(), typed.toInt());
+    QCOMPARE(mainWindow().progressbar1->position(), positionAfter);
+    QCOMPARE(mainWindow().progressbar1->filledWidth(), filled);
 }
 
 void TestSpeedDialog::zeroMeansNoWait()
 {
-    Main main;
-    withDialog(main.form, [&](Tfmcekishizi *dialog) {
+    withDialog(mainWindow(), [&](Tfmcekishizi *dialog) {
         QTest::keyClick(dialog->edcekhiz, Qt::Key_Backspace);
         QTest::mouseClick(dialog->Button1, Qt::LeftButton);
     });
-    QCOMPARE(main.steps(), 0);
-    main.form.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&main.form));
-    QTest::mouseClick(main.form.Button1, Qt::LeftButton);
-    QCOMPARE(main.form.drawState().remainingCount, 89);
-    QCOMPARE(main.form.progressbar1->filledWidth(), 0);
+    QCOMPARE(steps(), 0);
+    mainWindow().activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&mainWindow()));
+    QTest::mouseClick(mainWindow().Button1, Qt::LeftButton);
+    QCOMPARE(mainWindow().drawState().remainingCount, 89);
+    QCOMPARE(mainWindow().progressbar1->filledWidth(), 0);
 }
 
 void TestSpeedDialog::freshEachTime()
 {
-    Main main;
     QPointer<Tfmcekishizi> first;
-    withDialog(main.form, [&](Tfmcekishizi *dialog) {
+    withDialog(mainWindow(), [&](Tfmcekishizi *dialog) {
         first = dialog;
         QTest::keyClicks(dialog->edcekhiz, u"9"_s);
     });
@@ -311,8 +307,8 @@ void TestSpeedDialog::freshEachTime()
     QTRY_VERIFY(first.isNull());
     QCOMPARE(fmcekishizi, nullptr);
     // Nothing typed in the closed one carries over.
-    QCOMPARE(openingText(main.form), u"500000"_s);
-    QCOMPARE(main.form.drawState().remainingCount, 90);
+    QCOMPARE(openingText(mainWindow()), u"500000"_s);
+    QCOMPARE(mainWindow().drawState().remainingCount, 90);
 }
 
 QTEST_MAIN(TestSpeedDialog)

@@ -71,6 +71,7 @@ void TestApplication::guardShowsFailures_data()
     QTest::newRow("our exception") << 1 << false << u"Olmadı."_s;
     QTest::newRow("silent abort") << 2 << false << QString();
     QTest::newRow("standard exception") << 3 << false << u"bad thing."_s;
+    QTest::newRow("anything else thrown") << 4 << false << u"Beklenmeyen bir hata oluştu."_s;
 }
 
 void TestApplication::guardShowsFailures()
@@ -88,6 +89,8 @@ void TestApplication::guardShowsFailures()
             Abort();
         if (kind == 3)
             throw std::runtime_error("bad thing");
+        if (kind == 4)
+            throw 42;
         reachedEnd = true;
     });
 
@@ -108,17 +111,22 @@ void TestApplication::guardShowsFailures()
 void TestApplication::askYesNo_data()
 {
     QTest::addColumn<QMessageBox::StandardButton>("answer");
+    QTest::addColumn<Qt::Key>("key"); // pressed instead of a button, if not 0
     QTest::addColumn<bool>("yes");
-    QTest::newRow("Yes") << QMessageBox::Yes << true;
-    QTest::newRow("No") << QMessageBox::No << false;
+    QTest::newRow("Yes") << QMessageBox::Yes << Qt::Key(0) << true;
+    QTest::newRow("No") << QMessageBox::No << Qt::Key(0) << false;
+    QTest::newRow("Escape means No") << QMessageBox::NoButton << Qt::Key_Escape << false;
+    QTest::newRow("Enter takes the default, No")
+        << QMessageBox::NoButton << Qt::Key_Return << false;
 }
 
 void TestApplication::askYesNo()
 {
     QFETCH(QMessageBox::StandardButton, answer);
+    QFETCH(Qt::Key, key);
     QFETCH(bool, yes);
 
-    BoxAnswerer answerer(answer);
+    BoxAnswerer answerer = key ? BoxAnswerer(key) : BoxAnswerer(answer);
     QCOMPARE(Application::askYesNo(u"Devam mı?"_s), yes);
     QCOMPARE(answerer.boxes().size(), 1);
     const BoxAnswerer::Box &box = answerer.boxes().first();
@@ -127,6 +135,8 @@ void TestApplication::askYesNo()
     QCOMPARE(box.icon, QMessageBox::Question);
     QCOMPARE(box.buttons, QMessageBox::Yes | QMessageBox::No);
     QCOMPARE(box.defaultButton, QMessageBox::No);
+    if (key)
+        QVERIFY(box.closedByKey);
 }
 
 QTEST_MAIN(TestApplication)

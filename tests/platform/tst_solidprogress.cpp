@@ -2,6 +2,7 @@
 #include "SolidProgress.h"
 
 #include <QEvent>
+#include <QPainter>
 #include <QTest>
 
 #include <cmath>
@@ -32,6 +33,7 @@ private Q_SLOTS:
     void setMaximum();
     void repaintsOncePerPixel_data();
     void repaintsOncePerPixel();
+    void picture_data();
     void picture();
 };
 
@@ -197,27 +199,46 @@ void TestSolidProgress::repaintsOncePerPixel()
     QCOMPARE(bar.filledWidth(), 0);
 }
 
+void TestSolidProgress::picture_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<int>("maximum");
+    QTest::addColumn<int>("position");
+    QTest::addColumn<TColor>("fill");
+    QTest::addColumn<TColor>("background");
+
+    QTest::newRow("half full") << QSize(20, 6) << 18 << 9 << clMaroon << clSilver;
+    QTest::newRow("empty: background only") << QSize(20, 6) << 18 << 0 << clMaroon << clSilver;
+    QTest::newRow("full: a pixel of background all round")
+        << QSize(20, 6) << 18 << 18 << clMaroon << clSilver;
+    QTest::newRow("the board's bar, a third of the way")
+        << QSize(863, 15) << 500000 << 166667 << clMaroon << clSilver;
+    QTest::newRow("other colours") << QSize(30, 9) << 4 << 3 << clNavy << clYellow;
+}
+
+// A solid fill from the left inside a one-pixel frame of the background, no
+// border and no text: as painted here with QPainter.
 void TestSolidProgress::picture()
 {
-    SolidProgress bar;
-    bar.resize(20, 6);
-    bar.setMaximum(18);
-    bar.setColors(clMaroon, clSilver);
-    bar.setPosition(9);
-    const QImage image = bar.grab().toImage();
+    QFETCH(QSize, size);
+    QFETCH(int, maximum);
+    QFETCH(int, position);
+    QFETCH(TColor, fill);
+    QFETCH(TColor, background);
 
-    const QColor maroon(128, 0, 0);
-    const QColor silver(192, 192, 192);
-    // The frame is silver all round; the fill starts inside it.
-    QCOMPARE(image.pixelColor(0, 0), silver);
-    QCOMPARE(image.pixelColor(0, 3), silver);
-    QCOMPARE(image.pixelColor(5, 0), silver);
-    QCOMPARE(image.pixelColor(5, 5), silver);
-    QCOMPARE(image.pixelColor(1, 1), maroon);
-    QCOMPARE(image.pixelColor(9, 4), maroon);
-    QCOMPARE(image.pixelColor(10, 3), silver);
-    QCOMPARE(image.pixelColor(18, 3), silver);
-    QCOMPARE(image.pixelColor(19, 3), silver);
+    SolidProgress bar;
+    bar.resize(size);
+    bar.setMaximum(maximum);
+    bar.setColors(fill, background);
+    bar.setPosition(position);
+
+    QImage expected(size, QImage::Format_RGB32);
+    expected.fill(toQColor(background));
+    QPainter painter(&expected);
+    painter.fillRect(QRect(1, 1, expectedFill(size.width(), maximum, position), size.height() - 2),
+                     toQColor(fill));
+    painter.end();
+    QCOMPARE(bar.grab().toImage().convertToFormat(QImage::Format_RGB32), expected);
 }
 
 QTEST_MAIN(TestSolidProgress)

@@ -4,10 +4,12 @@
 #include <QMessageBox>
 #include <QObject>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 
-// Answers every message box that comes up while it lives with one button, and
-// records what the boxes said. Runs from the boxes' own event loops.
+// Answers every message box that comes up while it lives with one button, or
+// with one key pressed on the box, and records what the boxes said. Runs from
+// the boxes' own event loops.
 class BoxAnswerer : public QObject
 {
 public:
@@ -17,6 +19,9 @@ public:
         QMessageBox::Icon icon = QMessageBox::NoIcon;
         QMessageBox::StandardButtons buttons;
         QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
+        // Answered by a key: whether the key closed the box. One that stays
+        // open is then closed with -1, which is no button's answer.
+        bool closedByKey = false;
     };
 
     explicit BoxAnswerer(QMessageBox::StandardButton answer) : m_answer(answer)
@@ -24,6 +29,7 @@ public:
         connect(&m_timer, &QTimer::timeout, this, &BoxAnswerer::answerOpenBox);
         m_timer.start(0);
     }
+    explicit BoxAnswerer(Qt::Key key) : BoxAnswerer(QMessageBox::NoButton) { m_key = key; }
 
     void setAnswer(QMessageBox::StandardButton answer) { m_answer = answer; }
     const QList<Box> &boxes() const { return m_boxes; }
@@ -43,13 +49,20 @@ private:
         if (auto *button = box->defaultButton())
             seen.defaultButton = box->standardButton(button);
         m_boxes.append(seen);
-        if (QAbstractButton *button = box->button(m_answer))
+        if (m_key) {
+            QTest::keyClick(box, m_key);
+            m_boxes.last().closedByKey = !box->isVisible();
+            if (box->isVisible())
+                box->done(-1);
+        } else if (QAbstractButton *button = box->button(m_answer)) {
             button->click();
-        else
+        } else {
             box->reject();
+        }
     }
 
     QMessageBox::StandardButton m_answer;
+    Qt::Key m_key = Qt::Key(0);
     QTimer m_timer;
     QList<Box> m_boxes;
 };

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QAction>
+#include <QObject>
+#include <QTest>
 #include <QTimer>
 
 #include <functional>
@@ -8,12 +10,19 @@
 // Opens a dialog through its menu item and runs steps inside the dialog's
 // modal loop; whatever the steps did, the dialog is closed afterwards, so the
 // loop always ends. instance is the dialog's global, set while it is open.
-// Returns whether the steps ran.
+// Returns whether the steps ran; when the item opened no dialog, the test
+// fails here.
 template <typename Dialog>
 bool inModalDialog(Dialog *&instance, QAction *item, const std::function<void(Dialog *)> &steps)
 {
+    bool fired = false;
     bool ran = false;
-    QTimer::singleShot(0, [&] {
+    // The steps run from the dialog's own loop. The context ends with this
+    // call: an item that opens nothing leaves no timer behind to run the
+    // steps later, in some other dialog, with this frame gone.
+    QObject context;
+    QTimer::singleShot(0, &context, [&] {
+        fired = true;
         struct CloseAfter {
             Dialog *&instance;
             ~CloseAfter()
@@ -28,5 +37,10 @@ bool inModalDialog(Dialog *&instance, QAction *item, const std::function<void(Di
         ran = true;
     });
     item->trigger();
+    if (!fired)
+        QTest::qFail("the menu item opened no modal dialog", __FILE__, __LINE__);
+    else if (!ran)
+        QTest::qFail("the modal loop that the menu item ran was not the dialog's", __FILE__,
+                     __LINE__);
     return ran;
 }
