@@ -69,6 +69,7 @@ ScreenReaderWatch::ScreenReaderWatch(QObject *parent) : QObject(parent)
                 m_screenReaderEnabled = false;
                 m_accessibilityEnabled = false;
                 m_readerListens = false;
+                m_listenersKnown = false;
                 // A new launcher means a new accessibility bus.
                 if (!m_busName.isEmpty())
                     QDBusConnection::disconnectFromBus(std::exchange(m_busName, QString()));
@@ -124,7 +125,18 @@ void ScreenReaderWatch::update(const QVariantMap &properties)
 
 void ScreenReaderWatch::decide()
 {
+    // With accessibility on and no word of a screen reader, the listeners
+    // decide: until they are known, so is nothing.
+    if (m_accessibilityEnabled && !m_screenReaderEnabled && !m_listenersKnown)
+        return;
     settle(m_screenReaderEnabled || (m_accessibilityEnabled && m_readerListens));
+}
+
+void ScreenReaderWatch::listenersUnknowable()
+{
+    m_listenersKnown = true;
+    m_readerListens = false;
+    decide();
 }
 
 void ScreenReaderWatch::watchListeners()
@@ -182,6 +194,7 @@ void ScreenReaderWatch::askListeners()
                     list.endArray();
                 }
                 m_readerListens = aReaderListens(listeners);
+                m_listenersKnown = true;
                 decide();
             });
 }

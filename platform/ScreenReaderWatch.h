@@ -43,12 +43,15 @@ private:
     // Follows the listeners on the accessibility bus, connecting to it first.
     void watchListeners();
     void askListeners();
+    // No accessibility bus to ask: no screen reader heard there.
+    void listenersUnknowable();
 
     bool m_known = false;
     bool m_running = false;
     bool m_screenReaderEnabled = false;
     bool m_accessibilityEnabled = false;
     bool m_readerListens = false;
+    bool m_listenersKnown = false;
     // The connection to the accessibility bus, by name, once made.
     QString m_busName;
 };
