@@ -361,8 +361,9 @@ int main(int argc, char *argv[])
     table.target("wait ratio: ours / QProgressBar",
                  ratio(ns("BM_Wait500k"), ns("BM_Wait500k_QProgressBar")), "%.4f", "<= 0.05",
                  [](double v) { return v <= 0.05; });
-    table.target("start-up ratio: tombala / bare window", ratio(median(tombala.ms), median(bare.ms)),
-                 "%.3f", "<= 1.2", [](double v) { return v <= 1.2; });
+    table.target("start-up ratio: tombala / bare window",
+                 ratio(median(tombala.ms), median(bare.ms)), "%.3f", "<= 1.2",
+                 [](double v) { return v <= 1.2; });
     table.target("peak memory ratio: tombala / bare window",
                  ratio(median(tombala.mb), median(bare.mb)), "%.3f", "<= 1.2",
                  [](double v) { return v <= 1.2; });
