@@ -7,12 +7,14 @@
 #include "ClientArea.h"
 #include "Components.h"
 #include "Exception.h"
+#include "MainMenu.h"
 #include "Memo.h"
 #include "ModalForm.h"
 #include "Panel.h"
 #include "PixelFont.h"
 #include "PushButton.h"
 #include "SolidProgress.h"
+#include "TypedCharacter.h"
 #include "ubilgi.h"
 #include "ucekishizi.h"
 #include "WindowPlacement.h"
@@ -171,7 +173,7 @@ void TForm1::createComponents()
     Button1->setCursor(Qt::PointingHandCursor);
     Button1->setFocusPolicy(Qt::StrongFocus);
 
-    MainMenu1 = new QMenuBar(this);
+    MainMenu1 = new MainMenu(this);
     MainMenu1->setObjectName(u"MainMenu1"_s);
     MainMenu1->setAccessibleName(u"Ana menü"_s);
     setMenuBar(MainMenu1);
@@ -344,12 +346,12 @@ void TForm1::keyPressEvent(QKeyEvent *event)
     // No key preview: a key that a control passed on (Shift+Enter on the
     // button, say) is not the window's.
     QWidget *focus = QApplication::focusWidget();
-    const QString text = event->text();
-    if ((focus && focus != this) || text.isEmpty()) {
+    const std::optional<QChar> typed = typedCharacter(*event);
+    if ((focus && focus != this) || !typed) {
         QMainWindow::keyPressEvent(event);
         return;
     }
-    Application::guard([&] { FormKeyPress(text.front()); });
+    Application::guard([&] { FormKeyPress(*typed); });
 }
 
 bool TForm1::sessionMayEnd(bool interactionAllowed)

@@ -76,6 +76,7 @@ void Application::setUp()
     loadTranslations(qtTranslationsDirectory());
     QGuiApplication::setWindowIcon(QIcon(u":/MAINICON.png"_s));
     reportFocusOnMainWindows();
+    focusFirstTabStopOnActivation();
 }
 
 bool Application::loadTranslations(const QString &directory)
@@ -129,25 +130,6 @@ static QWidget *boxParent()
             return window;
     }
     return nullptr;
-}
-
-// When a box closes, the window under it becomes active again, and one that
-// has no control focused gives the focus to its first enabled tab stop, or
-// else keeps it itself. That is decided as the box closes: a control that the
-// asking handler enables afterwards must not take the focus when Qt gets round
-// to the reactivation.
-static void focusAsReactivated(QWidget *window)
-{
-    if (!window || window->focusWidget())
-        return;
-    for (QWidget *w = window->nextInFocusChain(); w && w != window; w = w->nextInFocusChain()) {
-        if (w->window() == window && (w->focusPolicy() & Qt::TabFocus) && w->isEnabled() &&
-            w->isVisibleTo(window)) {
-            w->setFocus(Qt::ActiveWindowFocusReason);
-            return;
-        }
-    }
-    window->setFocus(Qt::ActiveWindowFocusReason);
 }
 
 // Runs the box and gives the window under it back its focus.

@@ -52,7 +52,69 @@ void focusChanged(QWidget *old, QWidget *now)
     });
 }
 
+bool isMainWindow(const QObject *object)
+{
+    const auto *window = qobject_cast<const QMainWindow *>(object);
+    return window && window->isWindow();
+}
+
+// The window whose coming reactivation has already been decided.
+QPointer<QWidget> decidedActivation;
+
+void applyActivationRule(QWidget *window)
+{
+    QWidget *focus = window->focusWidget();
+    if (focus && focus != window)
+        return;
+    for (QWidget *w = window->nextInFocusChain(); w && w != window; w = w->nextInFocusChain()) {
+        if (w->window() == window && (w->focusPolicy() & Qt::TabFocus) && w->isEnabled() &&
+            w->isVisibleTo(window)) {
+            w->setFocus(Qt::ActiveWindowFocusReason);
+            return;
+        }
+    }
+    window->setFocus(Qt::ActiveWindowFocusReason);
+}
+
+class ActivationRule final : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::WindowActivate || !isMainWindow(watched))
+            return false;
+        auto *window = static_cast<QWidget *>(watched);
+        if (decidedActivation == window) {
+            decidedActivation = nullptr;
+            return false;
+        }
+        applyActivationRule(window);
+        return false;
+    }
+};
+
 } // namespace
+
+void focusFirstTabStopOnActivation()
+{
+    static bool installed = false;
+    if (installed)
+        return;
+    installed = true;
+    qApp->installEventFilter(new ActivationRule(qApp));
+}
+
+void focusAsReactivated(QWidget *window)
+{
+    if (!window || (window->focusWidget() && window->focusWidget() != window))
+        return;
+    applyActivationRule(window);
+    // Already active again, as some platforms do at once: nothing is to come.
+    decidedActivation = window->isActiveWindow() ? nullptr : window;
+}
 
 void reportFocusOnMainWindows()
 {
