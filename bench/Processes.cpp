@@ -64,7 +64,7 @@ namespace Processes {
 namespace {
 
 struct Finished {
-    QByteArray printed; // its standard output
+    QByteArray printed;    // its standard output
     long long started = 0; // monotonic nanoseconds, just before it was started
     long long ended = 0;   // and just after it ended
     double peakMegabytes = 0;

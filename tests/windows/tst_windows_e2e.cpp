@@ -174,7 +174,8 @@ void TestWindowsProgram::enterDrawsAndColoursTheBoard()
     QVERIFY(draw(3));
     const QImage shot = screen();
     verifyThreeDraws(shot);
-    shot.copy(QRect(m_client, Board::client)).save(QDir::current().filePath(u"windows-board.png"_s));
+    shot.copy(QRect(m_client, Board::client))
+        .save(QDir::current().filePath(u"windows-board.png"_s));
 }
 
 void TestWindowsProgram::dialogOpensAndClosesByKeys_data()
