@@ -350,7 +350,6 @@ void TestOrcaEndToEnd::speechServiceFrozen()
     QCOMPARE(spokenSoFar().count(u"Kalan 89"_s), 1);
 }
 
-
 // Started from a terminal, Orca turns accessibility on but the desktop's
 // "screen reader" switch stays off: the draws are spoken all the same.
 void TestOrcaEndToEnd::screenReaderStartedByHand()
