@@ -35,7 +35,7 @@ Tfmcekishizi::Tfmcekishizi(QWidget *parent)
 void Tfmcekishizi::Button1Click()
 {
     // A text that was no number kept the focus in the field: nothing to store.
-    if (edcekhiz->inputRejected())
+    if (edcekhiz->focusRefused())
         return;
     // The field reads a whole number within its range, 0 to 2000000, which
     // an int holds exactly.
