@@ -131,13 +131,13 @@ void CalcEdit::setRange(double minimum, double maximum)
 double CalcEdit::value() const
 {
     const std::optional<double> typed = NumericText::parse(text(), decimalSeparator());
-    const double clamped = NumericText::clamp(typed ? *typed : m_value, m_minimum, m_maximum);
-    // The field holds whole numbers only: what it reads is what it would show.
-    return std::round(clamped);
+    return NumericText::clamp(typed ? *typed : m_value, m_minimum, m_maximum);
 }
 
 void CalcEdit::setValue(double value)
 {
+    // Rounded here, as the text is written: what was typed or calculated
+    // keeps its fraction until then.
     m_value = std::round(NumericText::clamp(value, m_minimum, m_maximum));
     m_focusRefused = false;
     writeText();

@@ -25,10 +25,12 @@ class CalcEdit : public QLineEdit
 public:
     explicit CalcEdit(QWidget *parent = nullptr);
 
-    // The field's number, clamped into the range: read from its text, or the
-    // last value written while the text is no number.
+    // The field's number as typed, clamped into the range: read from its
+    // text, or the last value written while the text is no number. It is
+    // whole once the field has written its text.
     double value() const;
-    // Clamps, stores and writes the text: whole, and empty for 0 while editing.
+    // Clamps, rounds to a whole number (halves away from zero), stores and
+    // writes the text: empty for 0 while editing.
     void setValue(double value);
 
     double minValue() const { return m_minimum; }

@@ -515,6 +515,10 @@ void TestCalcEdit::calculator_data()
         << QString() << u"100"_s << u"-500"_s << Qt::Key_Return << QString();
     QTest::newRow("division by zero changes nothing")
         << QString() << u"100"_s << u"/0"_s << Qt::Key_Return << u"100"_s;
+    QTest::newRow("from the typed number, not from its rounding")
+        << u"125E-1"_s << u"12.5"_s << u"*2"_s << Qt::Key_Return << u"25"_s;
+    QTest::newRow("a typed fraction left as it is")
+        << u"125E-1"_s << u"12.5"_s << QString() << Qt::Key_Escape << u"125E-1"_s;
 }
 
 void TestCalcEdit::calculator()
