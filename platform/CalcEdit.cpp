@@ -12,6 +12,7 @@
 #include <QMenu>
 #include <QPainter>
 #include <QTimer>
+#include <QToolButton>
 
 #include <cmath>
 #include <utility>
@@ -94,7 +95,13 @@ CalcEdit::CalcEdit(QWidget *parent) : QLineEdit(parent)
 
     QAction *drop = addAction(calculatorIcon(palette()), QLineEdit::TrailingPosition);
     drop->setObjectName(u"calculator"_s);
-    drop->setToolTip(u"Hesap makinesi (Alt+Aşağı)"_s);
+    // The button shows no hint; screen readers learn what it is and its key.
+    for (QObject *shown : drop->associatedObjects()) {
+        if (auto *button = qobject_cast<QToolButton *>(shown)) {
+            button->setAccessibleName(u"Hesap makinesi"_s);
+            button->setAccessibleDescription(u"Alt+Aşağı"_s);
+        }
+    }
 
     connect(drop, &QAction::triggered, this, &CalcEdit::showCalculator);
     connect(this, &QLineEdit::inputRejected, this, &CalcEdit::editWasPutBack);

@@ -2,6 +2,7 @@
 #include "CalcEdit.h"
 #include "CalcPopup.h"
 
+#include <QAccessible>
 #include <QClipboard>
 #include <QDialog>
 #include <QInputMethodEvent>
@@ -13,6 +14,7 @@
 #include <QTest>
 #include <QTestEventList>
 #include <QToolButton>
+#include <QToolTip>
 
 using namespace Qt::StringLiterals;
 
@@ -559,6 +561,13 @@ void TestCalcEdit::calculatorButton()
     QToolButton *drop = buttons.first();
     // At the field's right edge.
     QVERIFY(drop->geometry().right() >= fixture.field->width() - drop->width() - 4);
+    // Named for screen readers, with no hint of its own.
+    QCOMPARE(QAccessible::queryAccessibleInterface(drop)->text(QAccessible::Name),
+             u"Hesap makinesi"_s);
+    QHelpEvent hint(QEvent::ToolTip, drop->rect().center(),
+                    drop->mapToGlobal(drop->rect().center()));
+    QCoreApplication::sendEvent(drop, &hint);
+    QVERIFY(!QToolTip::isVisible());
     QTest::mouseClick(drop, Qt::LeftButton);
     CalcPopup *popup = fixture.field->findChild<CalcPopup *>();
     QTRY_VERIFY(popup->isVisible());
