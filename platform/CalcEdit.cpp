@@ -15,6 +15,7 @@
 #include <QToolButton>
 
 #include <cmath>
+#include <functional>
 #include <utility>
 
 using namespace Qt::StringLiterals;
@@ -209,37 +210,45 @@ void CalcEdit::editWasPutBack()
 
 void CalcEdit::tellScreenReadersPutBack()
 {
-    for (const auto &[refused, putBack] : std::as_const(m_untoldPutBacks)) {
-        qsizetype prefix = 0;
-        while (prefix < refused.size() && prefix < putBack.size() &&
-               refused[prefix] == putBack[prefix])
-            ++prefix;
-        qsizetype suffix = 0;
-        while (suffix < refused.size() - prefix && suffix < putBack.size() - prefix &&
-               refused[refused.size() - 1 - suffix] == putBack[putBack.size() - 1 - suffix])
-            ++suffix;
-        const QString removed = refused.mid(prefix, refused.size() - prefix - suffix);
-        const QString inserted = putBack.mid(prefix, putBack.size() - prefix - suffix);
-        const int at = int(prefix);
-        if (inserted.isEmpty()) {
-            QAccessibleTextRemoveEvent event(this, at, removed);
-            QAccessible::updateAccessibility(&event);
-        } else if (removed.isEmpty()) {
-            QAccessibleTextInsertEvent event(this, at, inserted);
-            QAccessible::updateAccessibility(&event);
-        } else {
-            QAccessibleTextUpdateEvent event(this, at, removed, inserted);
-            QAccessible::updateAccessibility(&event);
-        }
-    }
+    for (const auto &[refused, putBack] : std::as_const(m_untoldPutBacks))
+        tellScreenReaders(refused, putBack);
     m_untoldPutBacks.clear();
 }
 
-void CalcEdit::replay(void (QLineEdit::*step)())
+void CalcEdit::tellScreenReaders(const QString &before, const QString &after)
 {
+    qsizetype prefix = 0;
+    while (prefix < before.size() && prefix < after.size() && before[prefix] == after[prefix])
+        ++prefix;
+    qsizetype suffix = 0;
+    while (suffix < before.size() - prefix && suffix < after.size() - prefix &&
+           before[before.size() - 1 - suffix] == after[after.size() - 1 - suffix])
+        ++suffix;
+    const QString removed = before.mid(prefix, before.size() - prefix - suffix);
+    const QString inserted = after.mid(prefix, after.size() - prefix - suffix);
+    const int at = int(prefix);
+    if (removed.isEmpty() && inserted.isEmpty())
+        return;
+    if (inserted.isEmpty()) {
+        QAccessibleTextRemoveEvent event(this, at, removed);
+        QAccessible::updateAccessibility(&event);
+    } else if (removed.isEmpty()) {
+        QAccessibleTextInsertEvent event(this, at, inserted);
+        QAccessible::updateAccessibility(&event);
+    } else {
+        QAccessibleTextUpdateEvent event(this, at, removed, inserted);
+        QAccessible::updateAccessibility(&event);
+    }
+}
+
+void CalcEdit::replay(const std::function<void()> &step)
+{
+    const QString before = text();
     m_replaying = true;
-    (this->*step)();
+    step();
     m_replaying = false;
+    // The line edit tells screen readers nothing of what undo and redo change.
+    tellScreenReaders(before, text());
 }
 
 void CalcEdit::showCalculator()
@@ -280,9 +289,7 @@ void CalcEdit::keyPressEvent(QKeyEvent *event)
         break;
     }
     if (event->matches(QKeySequence::Undo) || event->matches(QKeySequence::Redo)) {
-        m_replaying = true;
-        QLineEdit::keyPressEvent(event);
-        m_replaying = false;
+        replay([this, event] { QLineEdit::keyPressEvent(event); });
         return;
     }
     // A typed character is judged before it reaches the text, as the line
@@ -320,7 +327,8 @@ void CalcEdit::contextMenuEvent(QContextMenuEvent *event)
             break;
         auto *own = new QAction(standard->icon(), standard->text(), menu);
         own->setEnabled(standard->isEnabled());
-        connect(own, &QAction::triggered, this, [this, step = step] { replay(step); });
+        connect(own, &QAction::triggered, this,
+                [this, step = step] { replay([this, step] { (this->*step)(); }); });
         menu->insertAction(standard, own);
         menu->removeAction(standard);
     }

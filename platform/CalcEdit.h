@@ -4,6 +4,7 @@
 #include <QList>
 #include <QValidator>
 
+#include <functional>
 #include <utility>
 
 class CalcPopup;
@@ -63,9 +64,10 @@ private:
     void refuse();
     void editWasPutBack();
     void tellScreenReadersPutBack();
+    void tellScreenReaders(const QString &before, const QString &after);
     void textWasChanged();
     // Undo or redo, which only return to texts that were checked as they came in.
-    void replay(void (QLineEdit::*step)());
+    void replay(const std::function<void()> &step);
     void writeText();
     void remember();
     QChar decimalSeparator() const;
