@@ -35,10 +35,10 @@ Tfmcekishizi::Tfmcekishizi(QWidget *parent)
 void Tfmcekishizi::Button1Click()
 {
     // A text that was no number kept the focus in the field: nothing to store.
-    if (edcekhiz->inputRejected())
+    if (edcekhiz->focusRefused())
         return;
-    // The field reads a whole number within its range, 0 to 2000000, which
-    // an int holds exactly.
+    // The focus has left the field, which then wrote its number whole and
+    // within its range, 0 to 2000000: an int holds it exactly.
     const int steps = int(edcekhiz->value());
 
     Form1->progressbar1->setMaximum(steps);

@@ -4,14 +4,19 @@
 #include "CalcPopup.h"
 #include "NumericText.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLocale>
+#include <QMenu>
 #include <QPainter>
 #include <QTimer>
+#include <QToolButton>
 
 #include <cmath>
+#include <functional>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -65,26 +70,52 @@ bool movesWithinWindow(Qt::FocusReason reason)
 
 } // namespace
 
+// Qt runs every edit of the text past the field's validator, and puts a
+// refused one back together with its entries in the undo history.
+class CalcEdit::EditCheck : public QValidator
+{
+public:
+    explicit EditCheck(CalcEdit *field) : QValidator(field), m_field(field) {}
+
+    State validate(QString &text, int &) const override
+    {
+        // A text set from outside empties the undo history before it is
+        // checked, and Qt keeps it whatever the verdict: it is taken as it is.
+        return m_field->check(text, !m_field->isUndoAvailable());
+    }
+
+private:
+    CalcEdit *m_field;
+};
+
 CalcEdit::CalcEdit(QWidget *parent) : QLineEdit(parent)
 {
     setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    setValidator(new EditCheck(this));
     m_popup = new CalcPopup(this);
 
     QAction *drop = addAction(calculatorIcon(palette()), QLineEdit::TrailingPosition);
     drop->setObjectName(u"calculator"_s);
-    drop->setToolTip(u"Hesap makinesi (Alt+Aşağı)"_s);
+    // The button shows no hint; screen readers learn what it is and its key.
+    for (QObject *shown : drop->associatedObjects()) {
+        if (auto *button = qobject_cast<QToolButton *>(shown)) {
+            button->setAccessibleName(u"Hesap makinesi"_s);
+            button->setAccessibleDescription(u"Alt+Aşağı"_s);
+        }
+    }
 
     connect(drop, &QAction::triggered, this, &CalcEdit::showCalculator);
-    connect(this, &QLineEdit::textEdited, this, &CalcEdit::checkEdit);
+    connect(this, &QLineEdit::inputRejected, this, &CalcEdit::editWasPutBack);
+    connect(this, &QLineEdit::textChanged, this, &CalcEdit::textWasChanged);
     connect(this, &QLineEdit::cursorPositionChanged, this, [this](int, int now) {
-        if (!m_restoring)
+        if (!m_writing)
             m_lastCursor = now;
     });
     connect(this, &QLineEdit::selectionChanged, this, [this] {
-        if (m_restoring)
+        if (m_writing)
             return;
         m_lastSelectionStart = selectionStart();
-        m_lastSelectionLength = int(selectedText().size());
+        m_lastSelectionLength = selectionLength();
     });
     connect(m_popup, &CalcPopup::resultChosen, this, [this](double result) {
         setValue(result);
@@ -108,24 +139,24 @@ void CalcEdit::setRange(double minimum, double maximum)
 double CalcEdit::value() const
 {
     const std::optional<double> typed = NumericText::parse(text(), decimalSeparator());
-    const double clamped = NumericText::clamp(typed ? *typed : m_value, m_minimum, m_maximum);
-    // The field holds whole numbers only: what it reads is what it would show.
-    return std::round(clamped);
+    return NumericText::clamp(typed ? *typed : m_value, m_minimum, m_maximum);
 }
 
 void CalcEdit::setValue(double value)
 {
+    // Rounded here, as the text is written: what was typed or calculated
+    // keeps its fraction until then.
     m_value = std::round(NumericText::clamp(value, m_minimum, m_maximum));
-    m_rejected = false;
+    m_focusRefused = false;
     writeText();
 }
 
 void CalcEdit::writeText()
 {
-    m_restoring = true;
+    m_writing = true;
     // Empty for 0 while editing, "0" when only shown.
     setText(NumericText::format(m_value, hasFocus()));
-    m_restoring = false;
+    m_writing = false;
     remember();
 }
 
@@ -134,34 +165,104 @@ void CalcEdit::remember()
     m_lastText = text();
     m_lastCursor = cursorPosition();
     m_lastSelectionStart = selectionStart();
-    m_lastSelectionLength = int(selectedText().size());
+    m_lastSelectionLength = selectionLength();
 }
 
-void CalcEdit::checkEdit(const QString &edited)
+void CalcEdit::textWasChanged()
 {
-    if (m_restoring)
-        return;
-    // Every route into the text ends here: typing, replacing a selection,
-    // pasting, dropping, middle-click pasting, undo and redo, and input methods.
-    if (onlyDeletes(m_lastText, m_lastSelectionStart, m_lastSelectionLength, edited) ||
-        NumericText::acceptsTyped(edited, decimalSeparator())) {
+    if (!m_writing)
         remember();
-        return;
-    }
-    m_restoring = true;
-    setText(m_lastText);
-    if (m_lastSelectionStart >= 0)
-        setSelection(m_lastSelectionStart, m_lastSelectionLength);
-    else
-        setCursorPosition(m_lastCursor);
-    m_restoring = false;
+}
+
+QValidator::State CalcEdit::check(const QString &text, bool setFromOutside) const
+{
+    const QChar separator = decimalSeparator();
+    const QValidator::State held =
+        NumericText::parse(text, separator) ? QValidator::Acceptable : QValidator::Intermediate;
+    // What the field writes itself, what it held before, and what undo and
+    // redo bring back, which was checked as it first came in.
+    if (setFromOutside || m_writing || m_replaying || text == m_lastText)
+        return held;
+    const bool allowed = onlyDeletes(m_lastText, m_lastSelectionStart, m_lastSelectionLength, text)
+                             ? NumericText::acceptsDeleted(text, separator)
+                             : NumericText::acceptsTyped(text, separator);
+    if (allowed)
+        return held;
+    m_refusedText = text;
+    return QValidator::Invalid;
+}
+
+void CalcEdit::refuse()
+{
     QApplication::beep();
     Q_EMIT editRefused();
+}
+
+void CalcEdit::editWasPutBack()
+{
+    refuse();
+    // Qt has told screen readers of the edit before checking it, and tells
+    // them nothing as it puts it back: they hear of that once the edit is over.
+    m_untoldPutBacks.append({m_refusedText, m_lastText});
+    if (m_untoldPutBacks.size() == 1)
+        QMetaObject::invokeMethod(this, &CalcEdit::tellScreenReadersPutBack, Qt::QueuedConnection);
+}
+
+void CalcEdit::tellScreenReadersPutBack()
+{
+    for (const auto &[refused, putBack] : std::as_const(m_untoldPutBacks))
+        tellScreenReaders(refused, putBack);
+    m_untoldPutBacks.clear();
+}
+
+void CalcEdit::tellScreenReaders(const QString &before, const QString &after)
+{
+    qsizetype prefix = 0;
+    while (prefix < before.size() && prefix < after.size() && before[prefix] == after[prefix])
+        ++prefix;
+    qsizetype suffix = 0;
+    while (suffix < before.size() - prefix && suffix < after.size() - prefix &&
+           before[before.size() - 1 - suffix] == after[after.size() - 1 - suffix])
+        ++suffix;
+    const QString removed = before.mid(prefix, before.size() - prefix - suffix);
+    const QString inserted = after.mid(prefix, after.size() - prefix - suffix);
+    const int at = int(prefix);
+    if (removed.isEmpty() && inserted.isEmpty())
+        return;
+    if (inserted.isEmpty()) {
+        QAccessibleTextRemoveEvent event(this, at, removed);
+        QAccessible::updateAccessibility(&event);
+    } else if (removed.isEmpty()) {
+        QAccessibleTextInsertEvent event(this, at, inserted);
+        QAccessible::updateAccessibility(&event);
+    } else {
+        QAccessibleTextUpdateEvent event(this, at, removed, inserted);
+        QAccessible::updateAccessibility(&event);
+    }
+}
+
+void CalcEdit::replay(const std::function<void()> &step)
+{
+    const QString before = text();
+    m_replaying = true;
+    step();
+    m_replaying = false;
+    // The line edit tells screen readers nothing of what undo and redo change.
+    tellScreenReaders(before, text());
 }
 
 void CalcEdit::showCalculator()
 {
     m_popup->popup(mapToGlobal(QPoint(0, height())), value());
+}
+
+bool CalcEdit::event(QEvent *event)
+{
+    const bool handled = QLineEdit::event(event);
+    // Whatever the event put back is told before the next event can edit.
+    if (!m_untoldPutBacks.isEmpty())
+        tellScreenReadersPutBack();
+    return handled;
 }
 
 void CalcEdit::keyPressEvent(QKeyEvent *event)
@@ -187,14 +288,66 @@ void CalcEdit::keyPressEvent(QKeyEvent *event)
     default:
         break;
     }
+    if (event->matches(QKeySequence::Undo) || event->matches(QKeySequence::Redo)) {
+        replay([this, event] { QLineEdit::keyPressEvent(event); });
+        return;
+    }
+    // A typed character is judged before it reaches the text, as the line
+    // edit would put it there: refused, it leaves no trace at all.
+    const QString typed = event->text();
+    const bool typing =
+        !typed.isEmpty() && typed.front().isPrint() &&
+        !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+    if (typing) {
+        QString result = text();
+        if (hasSelectedText())
+            result.replace(selectionStart(), selectionLength(), typed);
+        else
+            result.insert(cursorPosition(), typed);
+        if (check(result) == QValidator::Invalid) {
+            refuse();
+            event->accept();
+            return;
+        }
+    }
     QLineEdit::keyPressEvent(event);
+}
+
+void CalcEdit::contextMenuEvent(QContextMenuEvent *event)
+{
+    QMenu *menu = createStandardContextMenu();
+    // The line edit's menu opens with Undo and Redo; in their place come the
+    // same items replaying the history as the keys do.
+    const QList<QAction *> items = menu->actions();
+    const std::pair<qsizetype, void (QLineEdit::*)()> replays[] = {{0, &QLineEdit::undo},
+                                                                   {1, &QLineEdit::redo}};
+    for (const auto &[index, step] : replays) {
+        QAction *standard = items.value(index);
+        if (!standard)
+            break;
+        auto *own = new QAction(standard->icon(), standard->text(), menu);
+        own->setEnabled(standard->isEnabled());
+        connect(own, &QAction::triggered, this,
+                [this, step = step] { replay([this, step] { (this->*step)(); }); });
+        menu->insertAction(standard, own);
+        menu->removeAction(standard);
+    }
+    // A paste or a deletion from the menu may be put back, too.
+    for (QAction *action : menu->actions()) {
+        connect(action, &QAction::triggered, this, [this] {
+            if (!m_untoldPutBacks.isEmpty())
+                tellScreenReadersPutBack();
+        });
+    }
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(event->globalPos());
 }
 
 void CalcEdit::focusInEvent(QFocusEvent *event)
 {
     QLineEdit::focusInEvent(event);
     // Text the field wrote itself changes to its editing form (0 empties).
-    if (!m_rejected && text() == m_lastText && text() == NumericText::format(m_value, false))
+    if (!m_focusRefused && text() == m_lastText && text() == NumericText::format(m_value, false))
         writeText();
     if (event->reason() != Qt::MouseFocusReason)
         selectAll();
@@ -215,7 +368,7 @@ void CalcEdit::focusOutEvent(QFocusEvent *event)
     // The focus change is refused: whatever was moving the focus (a click on a
     // button included) must not act on this text. The box and the return of
     // the focus wait until that input has been handled.
-    m_rejected = true;
+    m_focusRefused = true;
     QTimer::singleShot(0, this, [this, typed] {
         Application::showErrorBox(u"'%1' is not a valid floating point value"_s.arg(typed));
         setFocus(Qt::OtherFocusReason);

@@ -1,5 +1,6 @@
 #include "CalcPopup.h"
 
+#include "CalculatorKeypad.h"
 #include "NumericText.h"
 
 #include <QGridLayout>
@@ -9,16 +10,6 @@
 #include <QToolButton>
 
 using namespace Qt::StringLiterals;
-
-namespace {
-
-// The keys as they stand in the grid, row by row.
-const char16_t *const keyGrid[5][4] = {
-    {u"C", u"←", u"±", u"÷"}, {u"7", u"8", u"9", u"×"}, {u"4", u"5", u"6", u"−"},
-    {u"1", u"2", u"3", u"+"}, {u"0", u",", u"%", u"="},
-};
-
-} // namespace
 
 QChar CalcPopup::decimalSeparator() const
 {
@@ -47,23 +38,21 @@ CalcPopup::CalcPopup(QWidget *parent) : QFrame(parent, Qt::Popup)
     m_display->setBackgroundRole(QPalette::Base);
     m_display->setMinimumHeight(fontMetrics().height() * 3 / 2);
     m_display->setMargin(gap);
-    grid->addWidget(m_display, 0, 0, 1, 4);
+    grid->addWidget(m_display, 0, 0, 1, CalculatorKeypad::columns);
 
     const int side = fontMetrics().height() * 2;
-    for (int row = 0; row < 5; ++row) {
-        for (int column = 0; column < 4; ++column) {
-            QString caption = QString::fromUtf16(keyGrid[row][column]);
-            if (caption == u",")
-                caption = decimalSeparator();
-            auto *key = new QToolButton(this);
-            key->setText(caption);
-            key->setFocusPolicy(Qt::NoFocus);
-            key->setFixedSize(side, side * 3 / 4 + gap);
-            key->setAutoRaise(false);
-            connect(key, &QToolButton::clicked, this, [this, caption] { press(caption); });
-            grid->addWidget(key, row + 1, column);
-            m_buttons.append(key);
-        }
+    for (qsizetype i = 0; i < qsizetype(CalculatorKeypad::keys.size()); ++i) {
+        const CalculatorKey &spec = CalculatorKeypad::keys[i];
+        auto *key = new QToolButton(this);
+        key->setText(spec.caption.isEmpty() ? QString(decimalSeparator())
+                                            : spec.caption.toString());
+        key->setFocusPolicy(Qt::NoFocus);
+        key->setFixedSize(side, side * 3 / 4 + gap);
+        key->setAutoRaise(false);
+        connect(key, &QToolButton::clicked, this, [this, &spec] { press(spec); });
+        grid->addWidget(key, int(i / CalculatorKeypad::columns) + 1,
+                        int(i % CalculatorKeypad::columns));
+        m_buttons.append(key);
     }
 }
 
@@ -105,63 +94,23 @@ void CalcPopup::finish()
         Q_EMIT resultChosen(result);
 }
 
-void CalcPopup::press(const QString &key)
+void CalcPopup::press(const CalculatorKey &key)
 {
-    if (key.size() == 1 && key.front().isDigit()) {
-        m_calculator.digit(key.front().digitValue());
-    } else if (key == decimalSeparator() || key == u"." || key == u",") {
-        m_calculator.decimalPoint();
-    } else if (key == u"+") {
-        m_calculator.operation(Calculator::Operation::Add);
-    } else if (key == u"−" || key == u"-") {
-        m_calculator.operation(Calculator::Operation::Subtract);
-    } else if (key == u"×" || key == u"*") {
-        m_calculator.operation(Calculator::Operation::Multiply);
-    } else if (key == u"÷" || key == u"/") {
-        m_calculator.operation(Calculator::Operation::Divide);
-    } else if (key == u"=") {
-        m_calculator.equals();
+    m_calculator.press(key.key);
+    if (Calculator::finishes(key.key))
         finish();
-        return;
-    } else if (key == u"%") {
-        m_calculator.percent();
-        finish();
-        return;
-    } else if (key == u"C") {
-        m_calculator.clear();
-    } else if (key == u"←") {
-        m_calculator.backspace();
-    } else if (key == u"±") {
-        m_calculator.negate();
-    }
-    refresh();
+    else
+        refresh();
 }
 
 void CalcPopup::keyPressEvent(QKeyEvent *event)
 {
-    switch (event->key()) {
-    case Qt::Key_Escape:
+    if (event->key() == Qt::Key_Escape) {
         close();
         return;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        press(u"="_s);
-        return;
-    case Qt::Key_Backspace:
-        press(u"←"_s);
-        return;
-    case Qt::Key_Delete:
-        press(u"C"_s);
-        return;
-    case Qt::Key_F9:
-        press(u"±"_s);
-        return;
-    default:
-        break;
     }
-    const QString text = event->text();
-    if (text.size() == 1 && (text.front().isDigit() || u"+-*/=%.,"_s.contains(text.front()))) {
-        press(text);
+    if (const CalculatorKey *key = CalculatorKeypad::find(Qt::Key(event->key()), event->text())) {
+        press(*key);
         return;
     }
     QFrame::keyPressEvent(event);

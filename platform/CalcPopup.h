@@ -6,6 +6,7 @@
 
 class QLabel;
 class QToolButton;
+struct CalculatorKey;
 
 // The calculator that drops down below a numeric field. It closes with its
 // result on =, Enter or %, and without one on Escape or a click outside it.
@@ -33,7 +34,7 @@ protected:
 
 private:
     QChar decimalSeparator() const;
-    void press(const QString &key);
+    void press(const CalculatorKey &key);
     void finish();
     void refresh();
 

@@ -33,6 +33,45 @@ double Calculator::value() const
     return entryValue();
 }
 
+void Calculator::press(Key key)
+{
+    switch (key) {
+    case Key::Point:
+        decimalPoint();
+        break;
+    case Key::Add:
+        operation(Operation::Add);
+        break;
+    case Key::Subtract:
+        operation(Operation::Subtract);
+        break;
+    case Key::Multiply:
+        operation(Operation::Multiply);
+        break;
+    case Key::Divide:
+        operation(Operation::Divide);
+        break;
+    case Key::Equals:
+        equals();
+        break;
+    case Key::Percent:
+        percent();
+        break;
+    case Key::Clear:
+        clear();
+        break;
+    case Key::Backspace:
+        backspace();
+        break;
+    case Key::Negate:
+        negate();
+        break;
+    default:
+        digit(int(key) - int(Key::Digit0));
+        break;
+    }
+}
+
 void Calculator::digit(int d)
 {
     if (m_error)

@@ -9,9 +9,36 @@ class Calculator
 {
 public:
     enum class Operation { None, Add, Subtract, Multiply, Divide };
+    // The keys of its keypad; the digits come first, in their order.
+    enum class Key {
+        Digit0,
+        Digit1,
+        Digit2,
+        Digit3,
+        Digit4,
+        Digit5,
+        Digit6,
+        Digit7,
+        Digit8,
+        Digit9,
+        Point,
+        Add,
+        Subtract,
+        Multiply,
+        Divide,
+        Equals,
+        Percent,
+        Clear,
+        Backspace,
+        Negate,
+    };
 
     // Starts showing start; the first digit replaces it.
     explicit Calculator(double start = 0.0);
+
+    // What the key does; equals and percent finish the calculation.
+    void press(Key key);
+    static bool finishes(Key key) { return key == Key::Equals || key == Key::Percent; }
 
     void digit(int d); // 0 <= d <= 9
     void decimalPoint();

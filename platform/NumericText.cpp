@@ -30,6 +30,8 @@ struct Shape {
     qsizetype leadingFractionZeros = 0;
     long long exponentValue = 0;
     bool separator = false;
+    // Characters of any kind after the separator.
+    qsizetype afterSeparator = 0;
     qsizetype fractionDigits = 0;
     bool exponent = false;
     qsizetype exponentDigits = 0;
@@ -53,6 +55,7 @@ Shape shapeOf(QStringView text, QChar decimalSeparator)
     if (i < n && text[i] == decimalSeparator) {
         shape.separator = true;
         ++i;
+        shape.afterSeparator = n - i;
         bool zerosSoFar = true;
         while (i < n && isDigit(text[i])) {
             ++shape.fractionDigits;
@@ -99,10 +102,19 @@ bool acceptsTyped(QStringView text, QChar decimalSeparator)
     if (text.isEmpty())
         return true;
     const Shape shape = shapeOf(text, decimalSeparator);
-    if (!shape.matches || shape.fractionDigits > 0)
+    if (!shape.matches || shape.afterSeparator > 0)
         return false;
     // A separator or an exponent needs a digit before it to lead to a number.
     if ((shape.separator || shape.exponent) && shape.mantissaDigits == 0)
+        return false;
+    const std::optional<double> value = parse(text, decimalSeparator);
+    return !value || *value >= 0.0;
+}
+
+bool acceptsDeleted(QStringView text, QChar decimalSeparator)
+{
+    const qsizetype separator = text.indexOf(decimalSeparator);
+    if (separator >= 0 && separator + 1 < text.size())
         return false;
     const std::optional<double> value = parse(text, decimalSeparator);
     return !value || *value >= 0.0;

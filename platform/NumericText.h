@@ -15,9 +15,14 @@ namespace NumericText {
 QChar decimalSeparator(const QLocale &locale);
 
 // Whether text may stand in the field while the user types: a number, or a
-// start on the way to one ("125E", "125E-", "-"), with no digit after the
+// start on the way to one ("125E", "125E-", "-"), with nothing after the
 // decimal separator and not below zero.
 bool acceptsTyped(QStringView text, QChar decimalSeparator);
+
+// Whether text may stand in the field once characters have been deleted: it
+// need not be a number, but nothing may follow the decimal separator and a
+// number may not be below zero.
+bool acceptsDeleted(QStringView text, QChar decimalSeparator);
 
 // The number the text stands for; the empty text and a lone sign read 0.
 // Empty when the text is no number. Exponents too large give infinity.

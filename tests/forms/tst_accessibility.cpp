@@ -5,14 +5,18 @@
 #include "Application.h"
 #include "Board.h"
 #include "BoxAnswerer.h"
+#include "CalcEdit.h"
 #include "MakerInfo.h"
 #include "Panel.h"
 #include "PushButton.h"
 #include "SolidProgress.h"
 
 #include <QAccessible>
+#include <QClipboard>
+#include <QMimeData>
 #include <QTest>
 
+#include <functional>
 #include <memory>
 
 using namespace Qt::StringLiterals;
@@ -59,6 +63,88 @@ bool focusedForScreenReaders(QObject *object)
     return QAccessible::queryAccessibleInterface(object)->state().focused;
 }
 
+// What screen readers are told while it lives: each event, with what its
+// object said of itself at that moment. Events go on to the handler before it.
+class EventLog
+{
+public:
+    struct Entry {
+        QAccessible::Event type = QAccessible::InvalidEvent;
+        QObject *object = nullptr;
+        QString name;
+        QString value;
+        // Of a text event: where the change is, what went and what came.
+        int position = -1;
+        QString removed;
+        QString inserted;
+    };
+
+    EventLog() : m_previous(QAccessible::installUpdateHandler(&EventLog::record))
+    {
+        s_current = this;
+    }
+    ~EventLog()
+    {
+        QAccessible::installUpdateHandler(m_previous);
+        s_current = nullptr;
+    }
+    EventLog(const EventLog &) = delete;
+    EventLog &operator=(const EventLog &) = delete;
+
+    QList<Entry> entries;
+
+    QList<Entry> about(const QObject *object) const
+    {
+        QList<Entry> found;
+        for (const Entry &entry : entries) {
+            if (entry.object == object)
+                found << entry;
+        }
+        return found;
+    }
+
+private:
+    static void record(QAccessibleEvent *event)
+    {
+        EventLog *log = s_current;
+        if (!log)
+            return;
+        Entry entry;
+        entry.type = event->type();
+        entry.object = event->object();
+        if (QAccessibleInterface *iface = event->accessibleInterface()) {
+            entry.name = iface->text(QAccessible::Name);
+            entry.value = iface->text(QAccessible::Value);
+        }
+        if (event->type() == QAccessible::TextInserted) {
+            const auto *inserted = static_cast<QAccessibleTextInsertEvent *>(event);
+            entry.position = inserted->changePosition();
+            entry.inserted = inserted->textInserted();
+        } else if (event->type() == QAccessible::TextRemoved) {
+            const auto *removed = static_cast<QAccessibleTextRemoveEvent *>(event);
+            entry.position = removed->changePosition();
+            entry.removed = removed->textRemoved();
+        } else if (event->type() == QAccessible::TextUpdated) {
+            const auto *updated = static_cast<QAccessibleTextUpdateEvent *>(event);
+            entry.position = updated->changePosition();
+            entry.removed = updated->textRemoved();
+            entry.inserted = updated->textInserted();
+        }
+        log->entries << entry;
+        if (log->m_previous)
+            log->m_previous(event);
+    }
+
+    static inline EventLog *s_current = nullptr;
+    QAccessible::UpdateHandler m_previous = nullptr;
+};
+
+bool isTextEvent(QAccessible::Event type)
+{
+    return type == QAccessible::TextInserted || type == QAccessible::TextRemoved ||
+           type == QAccessible::TextUpdated;
+}
+
 } // namespace
 
 class TestAccessibility : public QObject
@@ -86,6 +172,7 @@ private Q_SLOTS:
     void numberAndCountAreNamed();
     void focusOnTheWindowReachesScreenReaders();
     void aboutDialogDescribesWhatItShows();
+    void fieldTextAsScreenReadersSeeIt();
 
 private:
     std::unique_ptr<Board> m_board;
@@ -217,6 +304,72 @@ void TestAccessibility::aboutDialogDescribesWhatItShows()
         QVERIFY2(at >= 0, qPrintable(u"\"%1\" not in order in \"%2\""_s.arg(line, description)));
         from = at + line.size();
     }
+}
+
+// A screen reader that applies every text event it is told of to its own
+// copy of the field's text ends with the field's text, refused edits included.
+void TestAccessibility::fieldTextAsScreenReadersSeeIt()
+{
+    QDialog window;
+    auto *field = new CalcEdit(&window);
+    field->setRange(0, 2000000);
+    field->setValue(500000);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    field->setFocus();
+    QTRY_VERIFY(field->hasFocus());
+
+    EventLog log;
+    QString copy = field->text();
+    qsizetype applied = 0;
+    const auto follow = [&] {
+        QCoreApplication::processEvents();
+        const QList<EventLog::Entry> told = log.about(field);
+        for (; applied < told.size(); ++applied) {
+            const EventLog::Entry &entry = told[applied];
+            if (!isTextEvent(entry.type))
+                continue;
+            QCOMPARE(copy.mid(entry.position, entry.removed.size()), entry.removed);
+            copy.replace(entry.position, entry.removed.size(), entry.inserted);
+        }
+        QCOMPARE(copy, field->text());
+    };
+    const auto drop = [field](const QString &text, int at) {
+        field->setCursorPosition(at);
+        const QPoint point = field->inputMethodQuery(Qt::ImCursorRectangle).toRect().center();
+        QMimeData data;
+        data.setText(text);
+        QDragEnterEvent enter(point, Qt::CopyAction, &data, Qt::LeftButton, {});
+        QCoreApplication::sendEvent(field, &enter);
+        QDragMoveEvent move(point, Qt::CopyAction, &data, Qt::LeftButton, {});
+        QCoreApplication::sendEvent(field, &move);
+        QDropEvent dropped(point, Qt::CopyAction, &data, Qt::LeftButton, {});
+        QCoreApplication::sendEvent(field, &dropped);
+    };
+
+    const std::function<void()> edits[] = {
+        [&] { QTest::keyClicks(field, u"12"_s); },
+        [&] { QTest::keyClicks(field, u"x"_s); },
+        [&] {
+            QGuiApplication::clipboard()->setText(u"3,5"_s);
+            QTest::keySequence(field, QKeySequence::Paste);
+        },
+        [&] { drop(u"-"_s, 0); },
+        [&] {
+            QTest::keyClicks(field, u"E"_s);
+            field->setCursorPosition(0);
+            QTest::keyClicks(field, u"-"_s);
+        },
+        [&] { QTest::keySequence(field, QKeySequence::Undo); },
+        [&] { QTest::keySequence(field, QKeySequence::Redo); },
+    };
+    for (const auto &edit : edits) {
+        edit();
+        follow();
+        if (QTest::currentTestFailed())
+            return;
+    }
+    QVERIFY(log.about(field).size() > 3);
 }
 
 QTEST_MAIN(TestAccessibility)

@@ -107,7 +107,7 @@ void Session::speedDialog()
             return;
         const qsizetype boxes = m_answerer.boxes().size();
         QTest::mouseClick(dialog->Button1, Qt::LeftButton);
-        if (field->inputRejected())
+        if (field->focusRefused())
             QTRY_VERIFY(m_answerer.boxes().size() > boxes);
     });
 }

@@ -2,9 +2,11 @@
 #include "CalcEdit.h"
 #include "CalcPopup.h"
 
+#include <QAccessible>
 #include <QClipboard>
 #include <QDialog>
 #include <QInputMethodEvent>
+#include <QMenu>
 #include <QMetaEnum>
 #include <QMimeData>
 #include <QPushButton>
@@ -12,6 +14,7 @@
 #include <QTest>
 #include <QTestEventList>
 #include <QToolButton>
+#include <QToolTip>
 
 using namespace Qt::StringLiterals;
 
@@ -49,6 +52,52 @@ QTestEventList keysFor(const QString &text)
     return events;
 }
 
+// One step of an edit, in the words of a test table: "select FROM LENGTH",
+// "cursor AT", "type TEXT", "key NAME", "undo", "redo", "paste TEXT",
+// "drop TEXT AT" (from another program) or "commit TEXT" (an input method).
+void perform(CalcEdit *field, const QString &step)
+{
+    const QStringList words = step.split(u' ');
+    const QString &verb = words[0];
+    if (verb == u"select") {
+        field->setSelection(words[1].toInt(), words[2].toInt());
+    } else if (verb == u"cursor") {
+        field->setCursorPosition(words[1].toInt());
+    } else if (verb == u"type") {
+        QTest::keyClicks(field, words[1]);
+    } else if (verb == u"key") {
+        const QMetaEnum keys = QMetaEnum::fromType<Qt::Key>();
+        const int key = keys.keyToValue(("Key_" + words[1].toLatin1()).constData());
+        QVERIFY(key != -1);
+        QTest::keyClick(field, Qt::Key(key));
+    } else if (verb == u"undo") {
+        QTest::keySequence(field, QKeySequence::Undo);
+    } else if (verb == u"redo") {
+        QTest::keySequence(field, QKeySequence::Redo);
+    } else if (verb == u"paste") {
+        QGuiApplication::clipboard()->setText(words[1]);
+        QTest::keySequence(field, QKeySequence::Paste);
+    } else if (verb == u"drop") {
+        // Dropped where the cursor stands before that character.
+        field->setCursorPosition(words[2].toInt());
+        const QPoint point = field->inputMethodQuery(Qt::ImCursorRectangle).toRect().center();
+        QMimeData data;
+        data.setText(words[1]);
+        QDragEnterEvent enter(point, Qt::CopyAction, &data, Qt::LeftButton, {});
+        QCoreApplication::sendEvent(field, &enter);
+        QDragMoveEvent move(point, Qt::CopyAction, &data, Qt::LeftButton, {});
+        QCoreApplication::sendEvent(field, &move);
+        QDropEvent drop(point, Qt::CopyAction, &data, Qt::LeftButton, {});
+        QCoreApplication::sendEvent(field, &drop);
+    } else if (verb == u"commit") {
+        QInputMethodEvent commit;
+        commit.setCommitString(words[1]);
+        QCoreApplication::sendEvent(field, &commit);
+    } else {
+        QFAIL(qPrintable(u"unknown step "_s + step));
+    }
+}
+
 } // namespace
 
 class TestCalcEdit : public QObject
@@ -63,6 +112,10 @@ private Q_SLOTS:
     void paste();
     void edits_data();
     void edits();
+    void refusedEditLeavesAllAsItWas_data();
+    void refusedEditLeavesAllAsItWas();
+    void refusedKeyKeepsWhatCanBeRedone();
+    void undoFromTheMenu();
     void focusShowsAndEdits();
     void escapeRestores();
     void enterDoesNothing();
@@ -100,6 +153,10 @@ void TestCalcEdit::typing_data()
         << u"tr_TR"_s << keysFor(u"125E-1"_s) << u"125E-1"_s << 0 << u"13"_s << 13.0;
     QTest::newRow("past 2000000 is clamped on leaving")
         << u"tr_TR"_s << keysFor(u"3000000"_s) << u"3000000"_s << 0 << u"2000000"_s << 2000000.0;
+    QTest::newRow("English: nothing after the point, an exponent neither")
+        << u"en_US"_s << keysFor(u"1.E5"_s) << u"1."_s << 2 << u"1"_s << 1.0;
+    QTest::newRow("Turkish: nothing after the comma, an exponent neither")
+        << u"tr_TR"_s << keysFor(u"1,E5"_s) << u"1,"_s << 2 << u"1"_s << 1.0;
     QTest::newRow("letters beep") << u"en_US"_s << keysFor(u"1a2"_s) << u"12"_s << 1 << u"12"_s
                                   << 12.0;
     QTest::newRow("a refused key keeps the selection")
@@ -174,9 +231,7 @@ void TestCalcEdit::paste()
 
 void TestCalcEdit::edits_data()
 {
-    // Each step: "select FROM LENGTH", "cursor AT", "type TEXT", "key NAME",
-    // "undo", "redo", "drop TEXT AT" (from another program) or
-    // "commit TEXT" (an input method).
+    // The steps as perform() reads them.
     QTest::addColumn<QString>("locale");
     QTest::addColumn<QString>("typedBefore");
     QTest::addColumn<QStringList>("steps");
@@ -187,8 +242,19 @@ void TestCalcEdit::edits_data()
         << u"en_US"_s << u"1E-5"_s << QStringList{u"select 0 3"_s, u"type -"_s} << u"1E-5"_s << 1;
     QTest::newRow("typing its last character over a selection: E")
         << u"en_US"_s << u"1E5"_s << QStringList{u"select 0 2"_s, u"type E"_s} << u"1E5"_s << 1;
-    QTest::newRow("typing its last character over a selection: the separator")
-        << u"tr_TR"_s << u"1,E5"_s << QStringList{u"select 1 2"_s, u"type ,"_s} << u"1,E5"_s << 1;
+    QTest::newRow("typing the separator over a selection, with digits after it")
+        << u"tr_TR"_s << u"1E5"_s << QStringList{u"select 1 1"_s, u"type ,"_s} << u"1E5"_s << 1;
+    QTest::newRow("typing the separator before an exponent")
+        << u"en_US"_s << u"1E5"_s << QStringList{u"cursor 1"_s, u"type ."_s} << u"1E5"_s << 1;
+    QTest::newRow("pasting the separator before an exponent")
+        << u"tr_TR"_s << u"1E5"_s << QStringList{u"cursor 1"_s, u"paste ,"_s} << u"1E5"_s << 1;
+    QTest::newRow("dropping the separator before an exponent")
+        << u"tr_TR"_s << u"1E5"_s << QStringList{u"drop , 1"_s} << u"1E5"_s << 1;
+    QTest::newRow("an input method commits the separator before an exponent")
+        << u"tr_TR"_s << u"1E5"_s << QStringList{u"cursor 1"_s, u"commit ,"_s} << u"1E5"_s << 1;
+    QTest::newRow("deleting the exponent letter cannot leave a number below zero")
+        << u"tr_TR"_s << u"-0E5"_s << QStringList{u"cursor 3"_s, u"key Backspace"_s} << u"-0E5"_s
+        << 1;
     QTest::newRow("typing a digit over a selection")
         << u"en_US"_s << u"1E5"_s << QStringList{u"select 2 1"_s, u"type 7"_s} << u"1E7"_s << 0;
     QTest::newRow("deleting a selection is never refused")
@@ -203,11 +269,12 @@ void TestCalcEdit::edits_data()
         << u"tr_TR"_s << u"125"_s << QStringList{u"key Backspace"_s, u"undo"_s} << u"125"_s << 0;
     QTest::newRow("redo types again")
         << u"tr_TR"_s << u"12"_s << QStringList{u"type 3"_s, u"undo"_s, u"redo"_s} << u"123"_s << 0;
-    QTest::newRow("undo to a text that is no number")
+    // Undo only goes back to texts the field has held, each checked as it came in.
+    QTest::newRow("undo back through a text that is no number")
         << u"en_US"_s << u"1E5"_s
-        << QStringList{u"cursor 1"_s, u"key Backspace"_s, u"key End"_s, u"key Backspace"_s,
-                       u"undo"_s}
-        << u"E"_s << 1;
+        << QStringList{u"cursor 1"_s,      u"key Backspace"_s, u"key End"_s,
+                       u"key Backspace"_s, u"undo"_s,          u"undo"_s}
+        << u"1E5"_s << 0;
     QTest::newRow("an input method commits a digit")
         << u"tr_TR"_s << u"12"_s << QStringList{u"commit 3"_s} << u"123"_s << 0;
     QTest::newRow("an input method commits a minus at the start")
@@ -232,45 +299,123 @@ void TestCalcEdit::edits()
     QSignalSpy beeps(field, &CalcEdit::editRefused);
 
     for (const QString &step : steps) {
-        const QStringList words = step.split(u' ');
-        const QString &verb = words[0];
-        if (verb == u"select") {
-            field->setSelection(words[1].toInt(), words[2].toInt());
-        } else if (verb == u"cursor") {
-            field->setCursorPosition(words[1].toInt());
-        } else if (verb == u"type") {
-            QTest::keyClicks(field, words[1]);
-        } else if (verb == u"key") {
-            const QMetaEnum keys = QMetaEnum::fromType<Qt::Key>();
-            const int key = keys.keyToValue(("Key_" + words[1].toLatin1()).constData());
-            QVERIFY(key != -1);
-            QTest::keyClick(field, Qt::Key(key));
-        } else if (verb == u"undo") {
-            QTest::keySequence(field, QKeySequence::Undo);
-        } else if (verb == u"redo") {
-            QTest::keySequence(field, QKeySequence::Redo);
-        } else if (verb == u"drop") {
-            // Dropped where the cursor stands before that character.
-            field->setCursorPosition(words[2].toInt());
-            const QPoint point = field->inputMethodQuery(Qt::ImCursorRectangle).toRect().center();
-            QMimeData data;
-            data.setText(words[1]);
-            QDragEnterEvent enter(point, Qt::CopyAction, &data, Qt::LeftButton, {});
-            QCoreApplication::sendEvent(field, &enter);
-            QDragMoveEvent move(point, Qt::CopyAction, &data, Qt::LeftButton, {});
-            QCoreApplication::sendEvent(field, &move);
-            QDropEvent drop(point, Qt::CopyAction, &data, Qt::LeftButton, {});
-            QCoreApplication::sendEvent(field, &drop);
-        } else if (verb == u"commit") {
-            QInputMethodEvent commit;
-            commit.setCommitString(words[1]);
-            QCoreApplication::sendEvent(field, &commit);
-        } else {
-            QFAIL(qPrintable(u"unknown step "_s + step));
-        }
+        perform(field, step);
+        if (QTest::currentTestFailed())
+            return;
     }
     QCOMPARE(field->text(), after);
     QCOMPARE(beeps.size(), refused);
+}
+
+void TestCalcEdit::refusedEditLeavesAllAsItWas_data()
+{
+    // Typed into the field's selected "500000", then set up and refused in
+    // the words of perform(); undo then goes back to before the typing.
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("typedBefore");
+    QTest::addColumn<QStringList>("setUp");
+    QTest::addColumn<QString>("refusedStep");
+
+    QTest::newRow("a typed letter") << u"en_US"_s << u"12"_s << QStringList() << u"type x"_s;
+    QTest::newRow("a letter typed over a selection")
+        << u"en_US"_s << u"123"_s << QStringList{u"select 1 1"_s} << u"type x"_s;
+    QTest::newRow("a typed character after the separator")
+        << u"tr_TR"_s << u"12,"_s << QStringList() << u"type 5"_s;
+    QTest::newRow("a pasted fraction over a selection")
+        << u"tr_TR"_s << u"123"_s << QStringList{u"select 0 2"_s} << u"paste 1,5"_s;
+    QTest::newRow("a dropped minus")
+        << u"tr_TR"_s << u"12"_s << QStringList{u"cursor 0"_s} << u"drop - 0"_s;
+    QTest::newRow("a minus from an input method")
+        << u"tr_TR"_s << u"12"_s << QStringList{u"cursor 0"_s} << u"commit -"_s;
+    QTest::newRow("a deletion that leaves a number below zero")
+        << u"tr_TR"_s << u"-0E5"_s << QStringList{u"cursor 3"_s} << u"key Backspace"_s;
+    QTest::newRow("a selection cut to leave a number below zero")
+        << u"tr_TR"_s << u"-0E5"_s << QStringList{u"select 2 1"_s} << u"key Delete"_s;
+}
+
+void TestCalcEdit::refusedEditLeavesAllAsItWas()
+{
+    QFETCH(QString, locale);
+    QFETCH(QString, typedBefore);
+    QFETCH(QStringList, setUp);
+    QFETCH(QString, refusedStep);
+
+    QLocale::setDefault(QLocale(locale));
+    Fixture fixture;
+    CalcEdit *field = fixture.field;
+    QTest::keyClicks(field, typedBefore);
+    for (const QString &step : setUp)
+        perform(field, step);
+    const QString text = field->text();
+    const int selectionStart = field->selectionStart();
+    const int selectionLength = field->selectionLength();
+    const int cursor = field->cursorPosition();
+    QSignalSpy beeps(field, &CalcEdit::editRefused);
+
+    perform(field, refusedStep);
+    QCOMPARE(beeps.size(), 1);
+    QCOMPARE(field->text(), text);
+    QCOMPARE(field->selectionStart(), selectionStart);
+    QCOMPARE(field->selectionLength(), selectionLength);
+    QCOMPARE(field->cursorPosition(), cursor);
+    // The typing before it is still there to undo, and can be redone.
+    QTest::keySequence(field, QKeySequence::Undo);
+    QCOMPARE(field->text(), u"500000"_s);
+    QTest::keySequence(field, QKeySequence::Redo);
+    QCOMPARE(field->text(), typedBefore);
+    QCOMPARE(beeps.size(), 1);
+}
+
+void TestCalcEdit::refusedKeyKeepsWhatCanBeRedone()
+{
+    Fixture fixture;
+    CalcEdit *field = fixture.field;
+    QTest::keyClicks(field, u"12"_s);
+    QTest::keySequence(field, QKeySequence::Undo);
+    QCOMPARE(field->text(), u"500000"_s);
+    QSignalSpy beeps(field, &CalcEdit::editRefused);
+    QTest::keyClicks(field, u"x"_s);
+    QCOMPARE(beeps.size(), 1);
+    QTest::keySequence(field, QKeySequence::Redo);
+    QCOMPARE(field->text(), u"12"_s);
+}
+
+// The menu's undo goes back through a text that is no number, as the keys do.
+void TestCalcEdit::undoFromTheMenu()
+{
+    QLocale::setDefault(QLocale(u"en_US"_s));
+    Fixture fixture;
+    CalcEdit *field = fixture.field;
+    QTest::keyClicks(field, u"1E5"_s);
+    for (const QString &step :
+         {u"cursor 1"_s, u"key Backspace"_s, u"key End"_s, u"key Backspace"_s})
+        perform(field, step);
+    QCOMPARE(field->text(), u"E"_s);
+    QSignalSpy beeps(field, &CalcEdit::editRefused);
+
+    // The standard menu starts with Undo and Redo.
+    const auto fromMenu = [field](int item) {
+        const QPoint at = field->rect().center();
+        QContextMenuEvent event(QContextMenuEvent::Keyboard, at, field->mapToGlobal(at));
+        QCoreApplication::sendEvent(field, &event);
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        QVERIFY(menu);
+        menu->actions().at(item)->trigger();
+        menu->close();
+    };
+    const int undo = 0;
+    const int redo = 1;
+    fromMenu(undo);
+    QCOMPARE(field->text(), u"E5"_s);
+    fromMenu(undo);
+    QCOMPARE(field->text(), u"1E5"_s);
+    fromMenu(redo);
+    QCOMPARE(field->text(), u"E5"_s);
+    QCOMPARE(beeps.size(), 0);
+    // Refusing still works afterwards.
+    QTest::keyClicks(field, u"x"_s);
+    QCOMPARE(field->text(), u"E5"_s);
+    QCOMPARE(beeps.size(), 1);
 }
 
 void TestCalcEdit::focusShowsAndEdits()
@@ -330,7 +475,7 @@ void TestCalcEdit::notANumberKeepsFocus()
 
     BoxAnswerer answerer(QMessageBox::Ok);
     fixture.leave();
-    QVERIFY(fixture.field->inputRejected());
+    QVERIFY(fixture.field->focusRefused());
     QTRY_COMPARE(answerer.boxes().size(), 1);
     QCOMPARE(answerer.boxes().first().text, u"'E5' is not a valid floating point value."_s);
     QCOMPARE(answerer.boxes().first().icon, QMessageBox::Critical);
@@ -345,37 +490,53 @@ void TestCalcEdit::notANumberKeepsFocus()
     QVERIFY(QTest::qWaitForWindowActive(&fixture.window));
     QTest::keyClicks(fixture.field, u"8"_s);
     fixture.leave();
-    QVERIFY(!fixture.field->inputRejected());
+    QVERIFY(!fixture.field->focusRefused());
     QCOMPARE(fixture.field->value(), 8.0);
     QCOMPARE(answerer.boxes().size(), 1);
 }
 
 void TestCalcEdit::calculator_data()
 {
+    // The field holds 100; typed replaces it before the calculator drops down.
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("display");
     QTest::addColumn<QString>("keys");
     QTest::addColumn<Qt::Key>("closingKey");
     QTest::addColumn<QString>("text");
-    QTest::newRow("25 / 2 = shows 13") << u"25/2"_s << Qt::Key_Equal << u"13"_s;
-    QTest::newRow("Enter closes with the result") << u"*2"_s << Qt::Key_Return << u"200"_s;
-    QTest::newRow("percent closes with the result") << u"+50"_s << Qt::Key_Percent << u"150"_s;
-    QTest::newRow("Escape closes without a change") << u"*2"_s << Qt::Key_Escape << u"100"_s;
+    QTest::newRow("25 / 2 = shows 13")
+        << QString() << u"100"_s << u"25/2"_s << Qt::Key_Equal << u"13"_s;
+    QTest::newRow("Enter closes with the result")
+        << QString() << u"100"_s << u"*2"_s << Qt::Key_Return << u"200"_s;
+    QTest::newRow("percent closes with the result")
+        << QString() << u"100"_s << u"+50"_s << Qt::Key_Percent << u"150"_s;
+    QTest::newRow("Escape closes without a change")
+        << QString() << u"100"_s << u"*2"_s << Qt::Key_Escape << u"100"_s;
     QTest::newRow("a result past the range is clamped")
-        << u"*99999999"_s << Qt::Key_Return << u"2000000"_s;
-    QTest::newRow("below zero is clamped") << u"-500"_s << Qt::Key_Return << QString();
-    QTest::newRow("division by zero changes nothing") << u"/0"_s << Qt::Key_Return << u"100"_s;
+        << QString() << u"100"_s << u"*99999999"_s << Qt::Key_Return << u"2000000"_s;
+    QTest::newRow("below zero is clamped")
+        << QString() << u"100"_s << u"-500"_s << Qt::Key_Return << QString();
+    QTest::newRow("division by zero changes nothing")
+        << QString() << u"100"_s << u"/0"_s << Qt::Key_Return << u"100"_s;
+    QTest::newRow("from the typed number, not from its rounding")
+        << u"125E-1"_s << u"12.5"_s << u"*2"_s << Qt::Key_Return << u"25"_s;
+    QTest::newRow("a typed fraction left as it is")
+        << u"125E-1"_s << u"12.5"_s << QString() << Qt::Key_Escape << u"125E-1"_s;
 }
 
 void TestCalcEdit::calculator()
 {
+    QFETCH(QString, typed);
+    QFETCH(QString, display);
     QFETCH(QString, keys);
     QFETCH(Qt::Key, closingKey);
     QFETCH(QString, text);
 
     Fixture fixture(100);
+    QTest::keyClicks(fixture.field, typed);
     QTest::keyClick(fixture.field, Qt::Key_Down, Qt::AltModifier);
     CalcPopup *popup = fixture.field->findChild<CalcPopup *>();
     QVERIFY(popup->isVisible());
-    QCOMPARE(popup->displayText(), u"100"_s);
+    QCOMPARE(popup->displayText(), display);
     // It drops down below the field.
     const QPoint below = fixture.field->mapToGlobal(QPoint(0, fixture.field->height()));
     QVERIFY(popup->geometry().top() >= below.y());
@@ -400,6 +561,13 @@ void TestCalcEdit::calculatorButton()
     QToolButton *drop = buttons.first();
     // At the field's right edge.
     QVERIFY(drop->geometry().right() >= fixture.field->width() - drop->width() - 4);
+    // Named for screen readers, with no hint of its own.
+    QCOMPARE(QAccessible::queryAccessibleInterface(drop)->text(QAccessible::Name),
+             u"Hesap makinesi"_s);
+    QHelpEvent hint(QEvent::ToolTip, drop->rect().center(),
+                    drop->mapToGlobal(drop->rect().center()));
+    QCoreApplication::sendEvent(drop, &hint);
+    QVERIFY(!QToolTip::isVisible());
     QTest::mouseClick(drop, Qt::LeftButton);
     CalcPopup *popup = fixture.field->findChild<CalcPopup *>();
     QTRY_VERIFY(popup->isVisible());

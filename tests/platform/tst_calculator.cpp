@@ -1,35 +1,21 @@
 #include "Calculator.h"
+#include "CalculatorKeypad.h"
 
 #include <QTest>
 
 using namespace Qt::StringLiterals;
 
-// Keys: digits, ".", + - * /, "=", "%", "C" clear, "<" backspace, "~" sign.
+// Keys as they are typed, or as their buttons are captioned (C, ←, ±).
 static void press(Calculator &calculator, const QString &keys)
 {
-    for (QChar key : keys) {
-        if (key.isDigit())
-            calculator.digit(key.digitValue());
-        else if (key == u'.')
-            calculator.decimalPoint();
-        else if (key == u'+')
-            calculator.operation(Calculator::Operation::Add);
-        else if (key == u'-')
-            calculator.operation(Calculator::Operation::Subtract);
-        else if (key == u'*')
-            calculator.operation(Calculator::Operation::Multiply);
-        else if (key == u'/')
-            calculator.operation(Calculator::Operation::Divide);
-        else if (key == u'=')
-            calculator.equals();
-        else if (key == u'%')
-            calculator.percent();
-        else if (key == u'C')
-            calculator.clear();
-        else if (key == u'<')
-            calculator.backspace();
-        else if (key == u'~')
-            calculator.negate();
+    for (const QChar key : keys) {
+        const CalculatorKey *found = CalculatorKeypad::find(Qt::Key_unknown, QStringView(&key, 1));
+        for (const CalculatorKey &candidate : CalculatorKeypad::keys) {
+            if (!found && candidate.caption == QStringView(&key, 1))
+                found = &candidate;
+        }
+        QVERIFY2(found, qPrintable(u"no key %1"_s.arg(key)));
+        calculator.press(found->key);
     }
 }
 
@@ -61,9 +47,9 @@ void TestCalculator::sequences_data()
     QTest::newRow("lone percent") << 0.0 << u"50%"_s << u"0,5"_s << false;
     QTest::newRow("decimal point") << 0.0 << u"1.5*2="_s << u"3"_s << false;
     QTest::newRow("one decimal point only") << 0.0 << u"1..5"_s << u"1,5"_s << false;
-    QTest::newRow("backspace") << 0.0 << u"123<"_s << u"12"_s << false;
-    QTest::newRow("backspace to nothing") << 0.0 << u"1<<"_s << u"0"_s << false;
-    QTest::newRow("sign") << 0.0 << u"5~"_s << u"-5"_s << false;
+    QTest::newRow("backspace") << 0.0 << u"123←"_s << u"12"_s << false;
+    QTest::newRow("backspace to nothing") << 0.0 << u"1←←"_s << u"0"_s << false;
+    QTest::newRow("sign") << 0.0 << u"5±"_s << u"-5"_s << false;
     QTest::newRow("clear") << 99.0 << u"+1C"_s << u"0"_s << false;
     QTest::newRow("division by zero") << 0.0 << u"5/0="_s << u"Hata"_s << true;
     QTest::newRow("a digit after an error starts again") << 0.0 << u"5/0=7"_s << u"7"_s << false;
@@ -80,6 +66,8 @@ void TestCalculator::sequences()
     QFETCH(bool, error);
     Calculator calculator(start);
     press(calculator, keys);
+    if (QTest::currentTestFailed())
+        return;
     QCOMPARE(calculator.display(u','), display);
     QCOMPARE(calculator.hasError(), error);
 }

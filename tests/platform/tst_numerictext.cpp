@@ -13,6 +13,8 @@ class TestNumericText : public QObject
 private Q_SLOTS:
     void acceptsTyped_data();
     void acceptsTyped();
+    void acceptsDeleted_data();
+    void acceptsDeleted();
     void parse_data();
     void parse();
     void format_data();
@@ -35,6 +37,9 @@ void TestNumericText::acceptsTyped_data()
     QTest::newRow("English separator in Turkish") << u"12."_s << QChar(u',') << false;
     QTest::newRow("English separator at the end") << u"12."_s << QChar(u'.') << true;
     QTest::newRow("English digit after the separator") << u"12.5"_s << QChar(u'.') << false;
+    QTest::newRow("Turkish exponent after the separator") << u"1,E5"_s << QChar(u',') << false;
+    QTest::newRow("English exponent after the separator") << u"1.E5"_s << QChar(u'.') << false;
+    QTest::newRow("exponent letter after the separator") << u"1,E"_s << QChar(u',') << false;
     QTest::newRow("separator first") << u","_s << QChar(u',') << false;
     QTest::newRow("lone minus") << u"-"_s << QChar(u',') << true;
     QTest::newRow("below zero") << u"-5"_s << QChar(u',') << false;
@@ -60,6 +65,32 @@ void TestNumericText::acceptsTyped()
     QFETCH(QChar, separator);
     QFETCH(bool, accepted);
     QCOMPARE(NumericText::acceptsTyped(text, separator), accepted);
+}
+
+void TestNumericText::acceptsDeleted_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QChar>("separator");
+    QTest::addColumn<bool>("accepted");
+
+    QTest::newRow("empty") << QString() << QChar(u',') << true;
+    QTest::newRow("no number left") << u"E5"_s << QChar(u',') << true;
+    QTest::newRow("a lone separator") << u","_s << QChar(u',') << true;
+    QTest::newRow("separator at the end") << u"1,"_s << QChar(u',') << true;
+    QTest::newRow("a digit after the separator") << u"1,5"_s << QChar(u',') << false;
+    QTest::newRow("an exponent after the separator") << u"1.E5"_s << QChar(u'.') << false;
+    QTest::newRow("the other locale's separator is no separator")
+        << u"1.5"_s << QChar(u',') << true;
+    QTest::newRow("minus zero") << u"-0E5"_s << QChar(u',') << true;
+    QTest::newRow("below zero") << u"-05"_s << QChar(u',') << false;
+}
+
+void TestNumericText::acceptsDeleted()
+{
+    QFETCH(QString, text);
+    QFETCH(QChar, separator);
+    QFETCH(bool, accepted);
+    QCOMPARE(NumericText::acceptsDeleted(text, separator), accepted);
 }
 
 void TestNumericText::parse_data()
