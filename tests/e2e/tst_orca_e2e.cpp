@@ -65,6 +65,8 @@ private:
     qsizetype m_mark = 0;
     int m_lastDrawn = 0;
     bool m_orcaLostItsSpeech = false;
+    // Where the speech of the function at hand begins in the log.
+    qsizetype m_functionStart = 0;
 };
 
 QString TestOrcaEndToEnd::spokenSoFar() const
@@ -153,6 +155,7 @@ bool TestOrcaEndToEnd::start(const QStringList &unset)
 
 void TestOrcaEndToEnd::init()
 {
+    m_functionStart = spokenSoFar().size();
     QVERIFY(start());
     // Orca has found the window and the focused button: keys now reach it.
     QVERIFY2(waitForSpeech(u"Sayı Çek push button"_s), qPrintable(spokenSinceMark()));
@@ -346,8 +349,8 @@ void TestOrcaEndToEnd::speechServiceFrozen()
     const int drawn = draw();
     QVERIFY(drawn != 0);
     QVERIFY2(waitForSpeech(u"%1. Kalan 86"_s.arg(drawn)), qPrintable(spokenSinceMark()));
-    // Nothing said before the freeze comes twice.
-    QCOMPARE(spokenSoFar().count(u"Kalan 89"_s), 1);
+    // Nothing said during the freeze comes twice.
+    QCOMPARE(spokenSoFar().mid(m_functionStart).count(u"Kalan 89"_s), 1);
 }
 
 // Started from a terminal, Orca turns accessibility on but the desktop's
