@@ -6,6 +6,7 @@
 #include "BoxAnswerer.h"
 #include "CalcEdit.h"
 #include "MakerInfo.h"
+#include "ModalDialog.h"
 #include "Panel.h"
 #include "PushButton.h"
 #include "SolidProgress.h"
@@ -143,6 +144,19 @@ bool isTextEvent(QAccessible::Event type)
            type == QAccessible::TextUpdated;
 }
 
+// The speed dialog opened from the board's menu, with steps run in its modal
+// loop once the field has the focus.
+void withSpeedDialog(TForm1 &form, const std::function<void(Tfmcekishizi *)> &steps)
+{
+    const bool ran = inModalDialog<Tfmcekishizi>(fmcekishizi, form.ZelvanTombalaHakknda1,
+                                                 [&](Tfmcekishizi *dialog) {
+                                                     QVERIFY(QTest::qWaitForWindowActive(dialog));
+                                                     QTRY_VERIFY(dialog->edcekhiz->hasFocus());
+                                                     steps(dialog);
+                                                 });
+    QVERIFY(ran);
+}
+
 } // namespace
 
 class TestAccessibility : public QObject
@@ -162,6 +176,7 @@ private Q_SLOTS:
     void numberAndCountAreNamed();
     void focusOnTheWindowReachesScreenReaders();
     void aboutDialogDescribesWhatItShows();
+    void speedFieldIsToldOnceOnOpening();
     void fieldTextAsScreenReadersSeeIt();
 };
 
@@ -294,6 +309,39 @@ void TestAccessibility::aboutDialogDescribesWhatItShows()
         QVERIFY2(at >= 0, qPrintable(u"\"%1\" not in order in \"%2\""_s.arg(line, description)));
         from = at + line.size();
     }
+}
+
+// The field's name and number come with its focus, and no change of its
+// text follows that a screen reader could take for news.
+void TestAccessibility::speedFieldIsToldOnceOnOpening()
+{
+    Board board;
+    QVERIFY(QTest::qWaitForWindowActive(&board.form));
+    board.form.progressbar1->setMaximum(500000);
+    EventLog log;
+    withSpeedDialog(board.form, [&](Tfmcekishizi *dialog) {
+        QList<EventLog::Entry> field = log.about(dialog->edcekhiz);
+        qsizetype shown = -1;
+        for (qsizetype i = 0; i < log.entries.size(); ++i) {
+            if (log.entries[i].object == dialog && log.entries[i].type == QAccessible::ObjectShow)
+                shown = i;
+        }
+        QVERIFY(shown >= 0);
+        qsizetype focused = -1;
+        for (qsizetype i = shown; i < log.entries.size(); ++i) {
+            const EventLog::Entry &entry = log.entries[i];
+            if (entry.object != dialog->edcekhiz)
+                continue;
+            QVERIFY2(!isTextEvent(entry.type),
+                     qPrintable(u"text event after showing: '%1' -> '%2'"_s.arg(entry.removed,
+                                                                                entry.inserted)));
+            if (entry.type == QAccessible::Focus)
+                focused = i;
+        }
+        QVERIFY(focused >= 0);
+        QCOMPARE(log.entries[focused].name, u"Çekiş hızı, adım sayısı"_s);
+        QCOMPARE(log.entries[focused].value, u"500000"_s);
+    });
 }
 
 // A screen reader that applies every text event it is told of to its own
