@@ -151,11 +151,16 @@ void CalcEdit::setValue(double value)
     writeText();
 }
 
+bool CalcEdit::editing() const
+{
+    return hasFocus() || m_popup->isVisible();
+}
+
 void CalcEdit::writeText()
 {
     // Empty for 0 while editing, "0" when only shown. The same text is not
     // written again: screen readers hear of every writing as an edit.
-    const QString shown = NumericText::format(m_value, hasFocus());
+    const QString shown = NumericText::format(m_value, editing());
     if (shown != text()) {
         m_writing = true;
         setText(shown);

@@ -87,11 +87,11 @@ void CalcPopup::refresh()
 
 void CalcPopup::finish()
 {
-    const bool failed = m_calculator.hasError();
-    const double result = m_calculator.value();
+    // The field holds the result before the focus goes back to it, so that
+    // the focus brings screen readers the new number, not the old one.
+    if (!m_calculator.hasError())
+        Q_EMIT resultChosen(m_calculator.value());
     close();
-    if (!failed)
-        Q_EMIT resultChosen(result);
 }
 
 void CalcPopup::press(const CalculatorKey &key)

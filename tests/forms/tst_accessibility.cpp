@@ -5,6 +5,7 @@
 #include "Application.h"
 #include "BoxAnswerer.h"
 #include "CalcEdit.h"
+#include "CalcPopup.h"
 #include "MakerInfo.h"
 #include "ModalDialog.h"
 #include "Panel.h"
@@ -177,6 +178,7 @@ private Q_SLOTS:
     void focusOnTheWindowReachesScreenReaders();
     void aboutDialogDescribesWhatItShows();
     void speedFieldIsToldOnceOnOpening();
+    void calculatorResultComesBackWithTheFocus();
     void fieldTextAsScreenReadersSeeIt();
 };
 
@@ -341,6 +343,37 @@ void TestAccessibility::speedFieldIsToldOnceOnOpening()
         QVERIFY(focused >= 0);
         QCOMPARE(log.entries[focused].name, u"Çekiş hızı, adım sayısı"_s);
         QCOMPARE(log.entries[focused].value, u"500000"_s);
+    });
+}
+
+// The field takes the focus back holding the result already: a screen
+// reader never hears the number it had before.
+void TestAccessibility::calculatorResultComesBackWithTheFocus()
+{
+    Board board;
+    QVERIFY(QTest::qWaitForWindowActive(&board.form));
+    board.form.progressbar1->setMaximum(500000);
+    withSpeedDialog(board.form, [&](Tfmcekishizi *dialog) {
+        QTest::keyClick(dialog->edcekhiz, Qt::Key_Down, Qt::AltModifier);
+        auto *popup = dialog->edcekhiz->findChild<CalcPopup *>();
+        QTRY_VERIFY(popup->isVisible());
+        QTest::keyClicks(popup, u"*2"_s);
+        EventLog log;
+        QTest::keyClick(popup, Qt::Key_Return);
+        QTRY_VERIFY(dialog->edcekhiz->hasFocus());
+        QCoreApplication::processEvents();
+
+        const QList<EventLog::Entry> field = log.about(dialog->edcekhiz);
+        qsizetype focused = -1;
+        for (qsizetype i = 0; i < field.size(); ++i) {
+            if (field[i].type == QAccessible::Focus)
+                focused = i;
+        }
+        QVERIFY(focused >= 0);
+        QCOMPARE(field[focused].value, u"1000000"_s);
+        for (qsizetype i = focused + 1; i < field.size(); ++i)
+            QVERIFY2(!isTextEvent(field[i].type), qPrintable(u"after the focus: '%1' -> '%2'"_s.arg(
+                                                      field[i].removed, field[i].inserted)));
     });
 }
 
