@@ -1,5 +1,6 @@
 #include "Application.h"
 
+#include "CalcPopup.h"
 #include "FormFocus.h"
 
 #include <QFileInfo>
@@ -76,6 +77,7 @@ void Application::setUp()
     loadTranslations(qtTranslationsDirectory());
     QGuiApplication::setWindowIcon(QIcon(u":/MAINICON.png"_s));
     reportFocusOnMainWindows();
+    exposeCalculatorsToScreenReaders();
 }
 
 bool Application::loadTranslations(const QString &directory)

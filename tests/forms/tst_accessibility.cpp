@@ -16,6 +16,7 @@
 #include <QClipboard>
 #include <QMimeData>
 #include <QTest>
+#include <QToolButton>
 
 #include <functional>
 
@@ -178,6 +179,7 @@ private Q_SLOTS:
     void focusOnTheWindowReachesScreenReaders();
     void aboutDialogDescribesWhatItShows();
     void speedFieldIsToldOnceOnOpening();
+    void calculatorIsInTheTree();
     void calculatorResultComesBackWithTheFocus();
     void fieldTextAsScreenReadersSeeIt();
 };
@@ -343,6 +345,68 @@ void TestAccessibility::speedFieldIsToldOnceOnOpening()
         QVERIFY(focused >= 0);
         QCOMPARE(log.entries[focused].name, u"Çekiş hızı, adım sayısı"_s);
         QCOMPARE(log.entries[focused].value, u"500000"_s);
+    });
+}
+
+// The calculator hangs in the tree below the dialog it drops from: its
+// display, which holds the focus and is named by the number it shows, and
+// its keys, each named in words.
+void TestAccessibility::calculatorIsInTheTree()
+{
+    Board board;
+    QVERIFY(QTest::qWaitForWindowActive(&board.form));
+    board.form.progressbar1->setMaximum(500000);
+    withSpeedDialog(board.form, [&](Tfmcekishizi *dialog) {
+        EventLog log;
+        QTest::keyClick(dialog->edcekhiz, Qt::Key_Down, Qt::AltModifier);
+        auto *popup = dialog->edcekhiz->findChild<CalcPopup *>();
+        QTRY_VERIFY(popup->isVisible());
+
+        QAccessibleInterface *window = QAccessible::queryAccessibleInterface(dialog);
+        QAccessibleInterface *calculator = QAccessible::queryAccessibleInterface(popup);
+        QCOMPARE(calculator->parent(), window);
+        const int index = window->indexOfChild(calculator);
+        QVERIFY(index >= 0);
+        QCOMPARE(window->child(index), calculator);
+        QCOMPARE(calculator->text(QAccessible::Name), u"Hesap makinesi"_s);
+
+        QAccessibleInterface *display = nullptr;
+        QStringList keyNames;
+        for (int i = 0; i < calculator->childCount(); ++i) {
+            QAccessibleInterface *child = calculator->child(i);
+            QCOMPARE(child->parent(), calculator);
+            if (child->role() == QAccessible::StaticText)
+                display = child;
+            else if (child->role() == QAccessible::Button)
+                keyNames << child->text(QAccessible::Name);
+        }
+        QVERIFY(display);
+        QCOMPARE(display->text(QAccessible::Name), u"500000"_s);
+        QTRY_VERIFY(display->state().focused);
+        bool displayFocused = false;
+        for (const EventLog::Entry &entry : log.entries)
+            displayFocused = displayFocused || (entry.type == QAccessible::Focus &&
+                                                entry.object == display->object());
+        QVERIFY(displayFocused);
+
+        QCOMPARE(keyNames.size(), 20);
+        QCOMPARE(QSet<QString>(keyNames.begin(), keyNames.end()).size(), 20);
+        for (const QString &name :
+             {u"Bölü"_s, u"Çarpı"_s, u"Eksi"_s, u"Artı"_s, u"Eşittir"_s, u"Yüzde"_s, u"Temizle"_s,
+              u"Geri sil"_s, u"İşaret değiştir"_s, u"Ondalık ayırıcı"_s, u"7"_s})
+            QVERIFY2(keyNames.contains(name), qPrintable(keyNames.join(u", ")));
+
+        // Each key's effect is heard as a new name of the display.
+        log.entries.clear();
+        QTest::keyClicks(popup, u"*2"_s);
+        QCOMPARE(display->text(QAccessible::Name), u"2"_s);
+        bool renamed = false;
+        for (const EventLog::Entry &entry : log.about(display->object()))
+            renamed = renamed || (entry.type == QAccessible::NameChanged && entry.name == u"2");
+        QVERIFY(renamed);
+        QTest::keyClick(popup, Qt::Key_Escape);
+        QTRY_VERIFY(!popup->isVisible());
+        QVERIFY(window->indexOfChild(calculator) < 0);
     });
 }
 
