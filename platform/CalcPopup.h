@@ -26,7 +26,7 @@ public:
     QToolButton *button(const QString &text) const;
 
 Q_SIGNALS:
-    // Emitted once when the popup closes with a result.
+    // Emitted once with a result, just before the popup closes.
     void resultChosen(double value);
 
 protected:
