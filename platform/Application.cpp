@@ -1,5 +1,6 @@
 #include "Application.h"
 
+#include "CalcPopup.h"
 #include "FormFocus.h"
 
 #include <QFileInfo>
@@ -89,6 +90,7 @@ void Application::setUp()
     QGuiApplication::setWindowIcon(QIcon(u":/MAINICON.png"_s));
     reportFocusOnMainWindows();
     focusFirstTabStopOnActivation();
+    exposeCalculatorsToScreenReaders();
 }
 
 bool Application::loadTranslations(const QString &directory)

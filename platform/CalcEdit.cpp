@@ -151,12 +151,21 @@ void CalcEdit::setValue(double value)
     writeText();
 }
 
+bool CalcEdit::editing() const
+{
+    return hasFocus() || m_popup->isVisible();
+}
+
 void CalcEdit::writeText()
 {
-    m_writing = true;
-    // Empty for 0 while editing, "0" when only shown.
-    setText(NumericText::format(m_value, hasFocus()));
-    m_writing = false;
+    // Empty for 0 while editing, "0" when only shown. The same text is not
+    // written again: screen readers hear of every writing as an edit.
+    const QString shown = NumericText::format(m_value, editing());
+    if (shown != text()) {
+        m_writing = true;
+        setText(shown);
+        m_writing = false;
+    }
     remember();
 }
 

@@ -68,6 +68,8 @@ private:
     void textWasChanged();
     // Undo or redo, which only return to texts that were checked as they came in.
     void replay(const std::function<void()> &step);
+    // While the field has the focus or its calculator is down.
+    bool editing() const;
     void writeText();
     void remember();
     QChar decimalSeparator() const;

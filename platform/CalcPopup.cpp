@@ -3,13 +3,101 @@
 #include "CalculatorKeypad.h"
 #include "NumericText.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QDialog>
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLocale>
+#include <QMessageBox>
 #include <QToolButton>
 
 using namespace Qt::StringLiterals;
+
+namespace {
+
+QList<CalcPopup *> shownCalculators(const QWidget *window)
+{
+    QList<CalcPopup *> shown;
+    for (CalcPopup *popup : window->findChildren<CalcPopup *>()) {
+        if (popup->isVisible())
+            shown << popup;
+    }
+    return shown;
+}
+
+// A popup window is no child of its window for screen readers, nor of the
+// application: on its own it is never found, and its focus belongs to no
+// window they know. The calculator hangs below the window it drops from.
+class CalculatorAccessible final : public QAccessibleWidget
+{
+public:
+    explicit CalculatorAccessible(CalcPopup *popup)
+        : QAccessibleWidget(popup, QAccessible::Grouping)
+    {}
+
+    QAccessibleInterface *parent() const override
+    {
+        const QWidget *field = widget()->parentWidget();
+        return field ? QAccessible::queryAccessibleInterface(field->window())
+                     : QAccessibleWidget::parent();
+    }
+};
+
+// A dialog, with the calculators shown below its fields after its own children.
+class DialogAccessible final : public QAccessibleWidget
+{
+public:
+    explicit DialogAccessible(QDialog *dialog) : QAccessibleWidget(dialog, QAccessible::Dialog) {}
+
+    int childCount() const override
+    {
+        return QAccessibleWidget::childCount() + int(shownCalculators(widget()).size());
+    }
+
+    QAccessibleInterface *child(int index) const override
+    {
+        const int own = QAccessibleWidget::childCount();
+        if (index < own)
+            return QAccessibleWidget::child(index);
+        const QList<CalcPopup *> calculators = shownCalculators(widget());
+        return index - own < calculators.size()
+                   ? QAccessible::queryAccessibleInterface(calculators.at(index - own))
+                   : nullptr;
+    }
+
+    int indexOfChild(const QAccessibleInterface *child) const override
+    {
+        const int own = QAccessibleWidget::indexOfChild(child);
+        if (own >= 0 || !child)
+            return own;
+        const auto *calculator = qobject_cast<CalcPopup *>(child->object());
+        const qsizetype at = shownCalculators(widget()).indexOf(calculator);
+        return at < 0 ? -1 : QAccessibleWidget::childCount() + int(at);
+    }
+};
+
+QAccessibleInterface *calculatorFactory(const QString &, QObject *object)
+{
+    if (auto *popup = qobject_cast<CalcPopup *>(object))
+        return new CalculatorAccessible(popup);
+    auto *dialog = qobject_cast<QDialog *>(object);
+    if (dialog && dialog->isWindow() && !qobject_cast<QMessageBox *>(dialog))
+        return new DialogAccessible(dialog);
+    return nullptr;
+}
+
+} // namespace
+
+void exposeCalculatorsToScreenReaders()
+{
+    static bool installed = false;
+    if (installed)
+        return;
+    installed = true;
+    QAccessible::installFactory(calculatorFactory);
+}
 
 QChar CalcPopup::decimalSeparator() const
 {
@@ -29,9 +117,13 @@ CalcPopup::CalcPopup(QWidget *parent) : QFrame(parent, Qt::Popup)
     grid->setContentsMargins(gap, gap, gap, gap);
     grid->setSpacing(gap);
 
+    // The display holds the focus while the keys take none: screen readers
+    // say the number it shows as its name, again at each change.
     m_display = new QLabel(this);
     m_display->setObjectName(u"display"_s);
-    m_display->setAccessibleName(u"Hesap makinesi göstergesi"_s);
+    m_display->setAccessibleDescription(u"Hesap makinesi göstergesi"_s);
+    m_display->setFocusPolicy(Qt::StrongFocus);
+    setFocusProxy(m_display);
     m_display->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_display->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     m_display->setAutoFillBackground(true);
@@ -46,6 +138,7 @@ CalcPopup::CalcPopup(QWidget *parent) : QFrame(parent, Qt::Popup)
         auto *key = new QToolButton(this);
         key->setText(spec.caption.isEmpty() ? QString(decimalSeparator())
                                             : spec.caption.toString());
+        key->setAccessibleName(spec.spokenName.toString());
         key->setFocusPolicy(Qt::NoFocus);
         key->setFixedSize(side, side * 3 / 4 + gap);
         key->setAutoRaise(false);
@@ -54,6 +147,7 @@ CalcPopup::CalcPopup(QWidget *parent) : QFrame(parent, Qt::Popup)
                         int(i % CalculatorKeypad::columns));
         m_buttons.append(key);
     }
+    refresh();
 }
 
 void CalcPopup::popup(const QPoint &topLeft, double value)
@@ -87,11 +181,11 @@ void CalcPopup::refresh()
 
 void CalcPopup::finish()
 {
-    const bool failed = m_calculator.hasError();
-    const double result = m_calculator.value();
+    // The field holds the result before the focus goes back to it, so that
+    // the focus brings screen readers the new number, not the old one.
+    if (!m_calculator.hasError())
+        Q_EMIT resultChosen(m_calculator.value());
     close();
-    if (!failed)
-        Q_EMIT resultChosen(result);
 }
 
 void CalcPopup::press(const CalculatorKey &key)

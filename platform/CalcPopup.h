@@ -26,7 +26,7 @@ public:
     QToolButton *button(const QString &text) const;
 
 Q_SIGNALS:
-    // Emitted once when the popup closes with a result.
+    // Emitted once with a result, just before the popup closes.
     void resultChosen(double value);
 
 protected:
@@ -42,3 +42,8 @@ private:
     QLabel *m_display = nullptr;
     QList<QToolButton *> m_buttons;
 };
+
+// Lets screen readers find a calculator that is shown, below the dialog of
+// its field, with its display and keys. Dialogs created before this is called
+// do not list it.
+void exposeCalculatorsToScreenReaders();

@@ -6,7 +6,9 @@
 #include "Board.h"
 #include "BoxAnswerer.h"
 #include "CalcEdit.h"
+#include "CalcPopup.h"
 #include "MakerInfo.h"
+#include "ModalDialog.h"
 #include "Panel.h"
 #include "PushButton.h"
 #include "SolidProgress.h"
@@ -15,6 +17,7 @@
 #include <QClipboard>
 #include <QMimeData>
 #include <QTest>
+#include <QToolButton>
 
 #include <functional>
 #include <memory>
@@ -145,6 +148,19 @@ bool isTextEvent(QAccessible::Event type)
            type == QAccessible::TextUpdated;
 }
 
+// The speed dialog opened from the board's menu, with steps run in its modal
+// loop once the field has the focus.
+void withSpeedDialog(TForm1 &form, const std::function<void(Tfmcekishizi *)> &steps)
+{
+    const bool ran = inModalDialog<Tfmcekishizi>(fmcekishizi, form.ZelvanTombalaHakknda1,
+                                                 [&](Tfmcekishizi *dialog) {
+                                                     QVERIFY(QTest::qWaitForWindowActive(dialog));
+                                                     QTRY_VERIFY(dialog->edcekhiz->hasFocus());
+                                                     steps(dialog);
+                                                 });
+    QVERIFY(ran);
+}
+
 } // namespace
 
 class TestAccessibility : public QObject
@@ -172,6 +188,9 @@ private Q_SLOTS:
     void numberAndCountAreNamed();
     void focusOnTheWindowReachesScreenReaders();
     void aboutDialogDescribesWhatItShows();
+    void speedFieldIsToldOnceOnOpening();
+    void calculatorIsInTheTree();
+    void calculatorResultComesBackWithTheFocus();
     void fieldTextAsScreenReadersSeeIt();
 
 private:
@@ -304,6 +323,135 @@ void TestAccessibility::aboutDialogDescribesWhatItShows()
         QVERIFY2(at >= 0, qPrintable(u"\"%1\" not in order in \"%2\""_s.arg(line, description)));
         from = at + line.size();
     }
+}
+
+// The field's name and number come with its focus, and no change of its
+// text follows that a screen reader could take for news.
+void TestAccessibility::speedFieldIsToldOnceOnOpening()
+{
+    Board board;
+    board.setDelay(0);
+    QVERIFY(board.show());
+    board.form.progressbar1->setMaximum(500000);
+    EventLog log;
+    withSpeedDialog(board.form, [&](Tfmcekishizi *dialog) {
+        QList<EventLog::Entry> field = log.about(dialog->edcekhiz);
+        qsizetype shown = -1;
+        for (qsizetype i = 0; i < log.entries.size(); ++i) {
+            if (log.entries[i].object == dialog && log.entries[i].type == QAccessible::ObjectShow)
+                shown = i;
+        }
+        QVERIFY(shown >= 0);
+        qsizetype focused = -1;
+        for (qsizetype i = shown; i < log.entries.size(); ++i) {
+            const EventLog::Entry &entry = log.entries[i];
+            if (entry.object != dialog->edcekhiz)
+                continue;
+            QVERIFY2(!isTextEvent(entry.type),
+                     qPrintable(u"text event after showing: '%1' -> '%2'"_s.arg(entry.removed,
+                                                                                entry.inserted)));
+            if (entry.type == QAccessible::Focus)
+                focused = i;
+        }
+        QVERIFY(focused >= 0);
+        QCOMPARE(log.entries[focused].name, u"Çekiş hızı, adım sayısı"_s);
+        QCOMPARE(log.entries[focused].value, u"500000"_s);
+    });
+}
+
+// The calculator hangs in the tree below the dialog it drops from: its
+// display, which holds the focus and is named by the number it shows, and
+// its keys, each named in words.
+void TestAccessibility::calculatorIsInTheTree()
+{
+    Board board;
+    board.setDelay(0);
+    QVERIFY(board.show());
+    board.form.progressbar1->setMaximum(500000);
+    withSpeedDialog(board.form, [&](Tfmcekishizi *dialog) {
+        EventLog log;
+        QTest::keyClick(dialog->edcekhiz, Qt::Key_Down, Qt::AltModifier);
+        auto *popup = dialog->edcekhiz->findChild<CalcPopup *>();
+        QTRY_VERIFY(popup->isVisible());
+
+        QAccessibleInterface *window = QAccessible::queryAccessibleInterface(dialog);
+        QAccessibleInterface *calculator = QAccessible::queryAccessibleInterface(popup);
+        QCOMPARE(calculator->parent(), window);
+        const int index = window->indexOfChild(calculator);
+        QVERIFY(index >= 0);
+        QCOMPARE(window->child(index), calculator);
+        QCOMPARE(calculator->text(QAccessible::Name), u"Hesap makinesi"_s);
+
+        QAccessibleInterface *display = nullptr;
+        QStringList keyNames;
+        for (int i = 0; i < calculator->childCount(); ++i) {
+            QAccessibleInterface *child = calculator->child(i);
+            QCOMPARE(child->parent(), calculator);
+            if (child->role() == QAccessible::StaticText)
+                display = child;
+            else if (child->role() == QAccessible::Button)
+                keyNames << child->text(QAccessible::Name);
+        }
+        QVERIFY(display);
+        QCOMPARE(display->text(QAccessible::Name), u"500000"_s);
+        QTRY_VERIFY(display->state().focused);
+        bool displayFocused = false;
+        for (const EventLog::Entry &entry : log.entries)
+            displayFocused = displayFocused || (entry.type == QAccessible::Focus &&
+                                                entry.object == display->object());
+        QVERIFY(displayFocused);
+
+        QCOMPARE(keyNames.size(), 20);
+        QCOMPARE(QSet<QString>(keyNames.begin(), keyNames.end()).size(), 20);
+        for (const QString &name :
+             {u"Bölü"_s, u"Çarpı"_s, u"Eksi"_s, u"Artı"_s, u"Eşittir"_s, u"Yüzde"_s, u"Temizle"_s,
+              u"Geri sil"_s, u"İşaret değiştir"_s, u"Ondalık ayırıcı"_s, u"7"_s})
+            QVERIFY2(keyNames.contains(name), qPrintable(keyNames.join(u", ")));
+
+        // Each key's effect is heard as a new name of the display.
+        log.entries.clear();
+        QTest::keyClicks(popup, u"*2"_s);
+        QCOMPARE(display->text(QAccessible::Name), u"2"_s);
+        bool renamed = false;
+        for (const EventLog::Entry &entry : log.about(display->object()))
+            renamed = renamed || (entry.type == QAccessible::NameChanged && entry.name == u"2");
+        QVERIFY(renamed);
+        QTest::keyClick(popup, Qt::Key_Escape);
+        QTRY_VERIFY(!popup->isVisible());
+        QVERIFY(window->indexOfChild(calculator) < 0);
+    });
+}
+
+// The field takes the focus back holding the result already: a screen
+// reader never hears the number it had before.
+void TestAccessibility::calculatorResultComesBackWithTheFocus()
+{
+    Board board;
+    board.setDelay(0);
+    QVERIFY(board.show());
+    board.form.progressbar1->setMaximum(500000);
+    withSpeedDialog(board.form, [&](Tfmcekishizi *dialog) {
+        QTest::keyClick(dialog->edcekhiz, Qt::Key_Down, Qt::AltModifier);
+        auto *popup = dialog->edcekhiz->findChild<CalcPopup *>();
+        QTRY_VERIFY(popup->isVisible());
+        QTest::keyClicks(popup, u"*2"_s);
+        EventLog log;
+        QTest::keyClick(popup, Qt::Key_Return);
+        QTRY_VERIFY(dialog->edcekhiz->hasFocus());
+        QCoreApplication::processEvents();
+
+        const QList<EventLog::Entry> field = log.about(dialog->edcekhiz);
+        qsizetype focused = -1;
+        for (qsizetype i = 0; i < field.size(); ++i) {
+            if (field[i].type == QAccessible::Focus)
+                focused = i;
+        }
+        QVERIFY(focused >= 0);
+        QCOMPARE(field[focused].value, u"1000000"_s);
+        for (qsizetype i = focused + 1; i < field.size(); ++i)
+            QVERIFY2(!isTextEvent(field[i].type), qPrintable(u"after the focus: '%1' -> '%2'"_s.arg(
+                                                      field[i].removed, field[i].inserted)));
+    });
 }
 
 // A screen reader that applies every text event it is told of to its own
