@@ -9,6 +9,13 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+// UI Automation's NotificationKind and NotificationProcessing, with the values
+// Windows gives them; the MinGW headers have neither.
+namespace uia {
+enum NotificationKind { NotificationKind_ActionCompleted = 2 };
+enum NotificationProcessing { NotificationProcessing_ImportantAll = 0 };
+} // namespace uia
+
 // UI Automation's notification, which screen readers speak in their own
 // voice. Looked up at run time: older Windows have no such entry point.
 class DesktopAnnouncer final : public Announcer
@@ -26,8 +33,9 @@ public:
             return;
         BSTR spoken = SysAllocString(reinterpret_cast<const wchar_t *>(text.utf16()));
         BSTR activity = SysAllocString(L"tombala");
-        // Kind "action completed", processed "important, all": every draw is told.
-        m_raise(provider, 2, 0, spoken, activity);
+        // Every draw is told, none dropped for a later one.
+        m_raise(provider, uia::NotificationKind_ActionCompleted,
+                uia::NotificationProcessing_ImportantAll, spoken, activity);
         SysFreeString(activity);
         SysFreeString(spoken);
         provider->Release();
@@ -35,7 +43,8 @@ public:
 
 private:
     using HostProviderFromHwnd = HRESULT(WINAPI *)(HWND, IUnknown **);
-    using RaiseNotification = HRESULT(WINAPI *)(IUnknown *, int, int, BSTR, BSTR);
+    using RaiseNotification = HRESULT(WINAPI *)(IUnknown *, uia::NotificationKind,
+                                                uia::NotificationProcessing, BSTR, BSTR);
 
     static bool screenReaderRunning()
     {
@@ -48,13 +57,16 @@ private:
         if (m_looked)
             return m_hostProvider && m_raise;
         m_looked = true;
-        HMODULE uia = LoadLibraryW(L"uiautomationcore.dll");
-        if (!uia)
+        // From the system folder only: the program's own folder can be anywhere
+        // a user unpacked it, and a library of that name there is not Windows'.
+        HMODULE library =
+            LoadLibraryExW(L"uiautomationcore.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
+        if (!library)
             return false;
         m_hostProvider = reinterpret_cast<HostProviderFromHwnd>(
-            reinterpret_cast<void *>(GetProcAddress(uia, "UiaHostProviderFromHwnd")));
+            reinterpret_cast<void *>(GetProcAddress(library, "UiaHostProviderFromHwnd")));
         m_raise = reinterpret_cast<RaiseNotification>(
-            reinterpret_cast<void *>(GetProcAddress(uia, "UiaRaiseNotificationEvent")));
+            reinterpret_cast<void *>(GetProcAddress(library, "UiaRaiseNotificationEvent")));
         return m_hostProvider && m_raise;
     }
 
