@@ -15,6 +15,7 @@
 #include "SolidProgress.h"
 #include "ubilgi.h"
 #include "ucekishizi.h"
+#include "WindowManager.h"
 #include "WindowPlacement.h"
 
 #include <QAction>
@@ -22,7 +23,6 @@
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QLayout>
 #include <QMenuBar>
 #include <QSessionManager>
 
@@ -118,9 +118,6 @@ TForm1::TForm1(QWidget *parent) : QMainWindow(parent)
     setWindowTitle(u" ZELVAN  TOMBALA"_s);
     createComponents();
 
-    // The client area keeps its design size; the menu bar sits above it.
-    layout()->setSizeConstraint(QLayout::SetFixedSize);
-
     connect(Button1, &QPushButton::clicked, this,
             Application::handler(this, &TForm1::Button1Click));
     connect(OyunuYenidenBalat1, &QAction::triggered, this,
@@ -134,7 +131,9 @@ TForm1::TForm1(QWidget *parent) : QMainWindow(parent)
 #endif
 
     Application::guard([this] { FormCreate(); });
+    // The client area at its design size, the menu bar above it.
     adjustSize();
+    setSingleFixedBorder(this);
     centerOnScreen(this);
 }
 
