@@ -1,6 +1,7 @@
 #include "Application.h"
 
 #include "FormFocus.h"
+#include "SessionBus.h"
 
 #include <QFileInfo>
 #include <QFont>
@@ -29,10 +30,17 @@ int &programNameOnly(int argc, char **argv)
     return qtArgumentCount;
 }
 
+// Settles what Qt reads as it starts: the command line, and the environment.
+int &beforeQtStarts(int argc, char **argv)
+{
+    doWithoutAbsentSessionBus();
+    return programNameOnly(argc, argv);
+}
+
 } // namespace
 
 Application::Application(int &argc, char **argv)
-    : QApplication(programNameOnly(argc, argv), qtArguments)
+    : QApplication(beforeQtStarts(argc, argv), qtArguments)
 {
     setUp();
 #ifndef QT_NO_SESSIONMANAGER

@@ -1,7 +1,11 @@
 #include "Layout.h"
 #include "X11Session.h"
 
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QUuid>
 
 using namespace Qt::StringLiterals;
 
@@ -28,10 +32,28 @@ bool allOf(const QImage &screen, const QRect &area, QRgb colour)
     return true;
 }
 
+// The processes whose environment holds the marker, and so descend from a
+// program started with it, together with their command lines.
+QStringList processesMarked(const QString &marker)
+{
+    const QByteArray wanted = "TOMBALA_TEST_RUN=" + marker.toLatin1();
+    QStringList found;
+    const QStringList pids = QDir(u"/proc"_s).entryList({u"[0-9]*"_s}, QDir::Dirs);
+    for (const QString &pid : pids) {
+        QFile environ(u"/proc/%1/environ"_s.arg(pid));
+        if (!environ.open(QIODevice::ReadOnly) || !environ.readAll().split('\0').contains(wanted))
+            continue;
+        QFile command(u"/proc/%1/cmdline"_s.arg(pid));
+        (void)command.open(QIODevice::ReadOnly);
+        found << pid + u' ' + QString::fromLocal8Bit(command.readAll().replace('\0', ' '));
+    }
+    return found;
+}
+
 } // namespace
 
 // The program as the window manager and the desktop see it: the boxes of its
-// title bar, its borders and the hints it gives.
+// title bar, its borders, the hints it gives, and what it leaves behind.
 // Every test function starts the program afresh.
 class TestDesktop : public QObject
 {
@@ -47,6 +69,7 @@ private Q_SLOTS:
     void speedDialogMaximises();
     void aboutCannotBeMovedNorResized_data();
     void aboutCannotBeMovedNorResized();
+    void leavesNoSessionBusBehind();
     void cleanup();
 
 private:
@@ -227,6 +250,33 @@ void TestDesktop::aboutCannotBeMovedNorResized()
     QCOMPARE(X11Session::clientGeometry(about), placed);
     QVERIFY(X11Session::key(about, u"t"_s));
     QVERIFY(X11Session::waitForNoWindow(Title::about));
+}
+
+// Started where the desktop runs no session bus, the program starts none:
+// once it has ended, nothing that it started runs on.
+void TestDesktop::leavesNoSessionBusBehind()
+{
+    X11Session::stop(m_program);
+    QVERIFY(X11Session::waitForNoWindow(Title::main));
+    const QTemporaryDir runtime; // the user's runtime folder, without a bus in it
+    QVERIFY(runtime.isValid());
+    const QString marker = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    QProcessEnvironment environment;
+    environment.insert(u"XDG_RUNTIME_DIR"_s, runtime.path());
+    environment.insert(u"TOMBALA_TEST_RUN"_s, marker);
+    m_window = X11Session::startAndFind(m_program, QStringLiteral(TOMBALA_BINARY), Title::main,
+                                        environment, {}, {u"DBUS_SESSION_BUS_ADDRESS"_s});
+    QVERIFY2(m_window != 0, "the program showed no window");
+    QVERIFY(X11Session::key(m_window, u"alt+F4"_s));
+    const quint64 question = X11Session::waitForWindow(Title::question);
+    QVERIFY(question != 0);
+    QVERIFY(X11Session::key(question, u"y"_s));
+    QVERIFY(m_program.waitForFinished(X11Session::patience));
+
+    const QStringList left = processesMarked(marker);
+    for (const QString &process : left)
+        QProcess::execute(u"kill"_s, {process.section(u' ', 0, 0)});
+    QVERIFY2(left.isEmpty(), qPrintable(u"still running: "_s + left.join(u"; "_s)));
 }
 
 QTEST_MAIN(TestDesktop)
