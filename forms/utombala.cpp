@@ -116,6 +116,10 @@ TForm1::TForm1(QWidget *parent) : QMainWindow(parent)
 {
     Form1 = this;
     setWindowTitle(u" ZELVAN  TOMBALA"_s);
+    // The taskbar button carries the application's title where the window
+    // system keeps one apart from the caption (X11's icon name); Windows shows
+    // the caption there.
+    setWindowIconText(Application::title());
     createComponents();
 
     connect(Button1, &QPushButton::clicked, this,

@@ -69,6 +69,7 @@ private Q_SLOTS:
     void speedDialogMaximises();
     void aboutCannotBeMovedNorResized_data();
     void aboutCannotBeMovedNorResized();
+    void taskbarButtonCarriesTheTitle();
     void leavesNoSessionBusBehind();
     void cleanup();
 
@@ -250,6 +251,15 @@ void TestDesktop::aboutCannotBeMovedNorResized()
     QCOMPARE(X11Session::clientGeometry(about), placed);
     QVERIFY(X11Session::key(about, u"t"_s));
     QVERIFY(X11Session::waitForNoWindow(Title::about));
+}
+
+// The window's icon name, which a taskbar shows for it, is the
+// application's title, the program file's name as the error box has it; its
+// caption is the board's.
+void TestDesktop::taskbarButtonCarriesTheTitle()
+{
+    QCOMPARE(X11Session::property(m_window, u"_NET_WM_ICON_NAME"_s), u"\"tombala\""_s);
+    QCOMPARE(X11Session::property(m_window, u"_NET_WM_NAME"_s), u"\" ZELVAN  TOMBALA\""_s);
 }
 
 // Started where the desktop runs no session bus, the program starts none:
