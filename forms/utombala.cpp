@@ -17,6 +17,7 @@
 #include "TypedCharacter.h"
 #include "ubilgi.h"
 #include "ucekishizi.h"
+#include "WindowManager.h"
 #include "WindowPlacement.h"
 
 #include <QAction>
@@ -24,7 +25,6 @@
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QLayout>
 #include <QMenuBar>
 #include <QSessionManager>
 
@@ -118,10 +118,11 @@ TForm1::TForm1(QWidget *parent) : QMainWindow(parent)
 {
     Form1 = this;
     setWindowTitle(u" ZELVAN  TOMBALA"_s);
+    // The taskbar button carries the application's title where the window
+    // system keeps one apart from the caption (X11's icon name); Windows shows
+    // the caption there.
+    setWindowIconText(Application::title());
     createComponents();
-
-    // The client area keeps its design size; the menu bar sits above it.
-    layout()->setSizeConstraint(QLayout::SetFixedSize);
 
     connect(Button1, &QPushButton::clicked, this,
             Application::handler(this, &TForm1::Button1Click));
@@ -136,7 +137,9 @@ TForm1::TForm1(QWidget *parent) : QMainWindow(parent)
 #endif
 
     Application::guard([this] { FormCreate(); });
+    // The client area at its design size, the menu bar above it.
     adjustSize();
+    setSingleFixedBorder(this);
     centerOnScreen(this);
 }
 

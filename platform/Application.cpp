@@ -2,6 +2,7 @@
 
 #include "CalcPopup.h"
 #include "FormFocus.h"
+#include "SessionBus.h"
 
 #include <QFileInfo>
 #include <QFont>
@@ -42,10 +43,17 @@ int &exposedToAccessibility(int &argc)
     return argc;
 }
 
+// Settles what Qt reads as it starts: the command line, and the environment.
+int &beforeQtStarts(int argc, char **argv)
+{
+    doWithoutAbsentSessionBus();
+    return exposedToAccessibility(programNameOnly(argc, argv));
+}
+
 } // namespace
 
 Application::Application(int &argc, char **argv)
-    : QApplication(exposedToAccessibility(programNameOnly(argc, argv)), qtArguments)
+    : QApplication(beforeQtStarts(argc, argv), qtArguments)
 {
     setUp();
 #ifndef QT_NO_SESSIONMANAGER

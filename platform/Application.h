@@ -15,7 +15,8 @@ class QWidget;
 // The program takes no command line: the arguments are not passed on to Qt,
 // whose options (-reverse, -style, -session ...) would otherwise change the
 // window; the environment variables that Qt reads still work. Nor is it
-// restarted by the session manager: every run starts a fresh game.
+// restarted by the session manager: every run starts a fresh game. Where the
+// desktop runs no session bus, it does without one and starts none.
 class Application : public QApplication
 {
     Q_OBJECT

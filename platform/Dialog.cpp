@@ -1,6 +1,7 @@
 #include "Dialog.h"
 
 #include "PixelFont.h"
+#include "WindowManager.h"
 #include "WindowPlacement.h"
 
 #include <QKeyEvent>
@@ -13,7 +14,11 @@ Dialog::Dialog(QWidget *parent, Qt::WindowFlags flags, const QString &name, cons
     setObjectName(name);
     setWindowTitle(title);
     setFont(pixelFont(QStringLiteral("MS Sans Serif"), 11));
-    setFixedSize(clientSize);
+    resize(clientSize);
+    if (flags & Qt::FramelessWindowHint)
+        setImmovable(this);
+    else
+        setSingleFixedBorder(this);
     centerOnScreen(this);
 
     auto *closeKey = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_F4), this);

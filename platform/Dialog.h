@@ -6,7 +6,9 @@
 
 // A modal dialog with no cancel button: Escape leaves it open, and Alt+F4
 // closes it also where no window manager takes that key. It has the forms'
-// font, a fixed client size, and opens centred on the screen.
+// font and opens centred on the screen. A frameless one is a bare popup that
+// can be neither moved nor resized; one with a frame has a single fixed
+// border around its client size.
 class Dialog : public QDialog
 {
     Q_OBJECT

@@ -12,10 +12,13 @@
 using namespace Qt::StringLiterals;
 
 quint64 X11Session::startAndFind(QProcess &program, const QString &path, const QString &title,
-                                 const QProcessEnvironment &extra, const QStringList &arguments)
+                                 const QProcessEnvironment &extra, const QStringList &arguments,
+                                 const QStringList &unset)
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(extra);
+    for (const QString &name : unset)
+        environment.remove(name);
     program.setProcessEnvironment(environment);
     program.setProgram(path);
     program.setArguments(arguments);
@@ -183,10 +186,73 @@ bool X11Session::click(const QPoint &at)
                 .isNull();
 }
 
+bool X11Session::doubleClick(const QPoint &at)
+{
+    return !xdotool({u"mousemove"_s, QString::number(at.x()), QString::number(at.y()), u"click"_s,
+                     u"--repeat"_s, u"2"_s, u"--delay"_s, u"80"_s, u"1"_s})
+                .isNull();
+}
+
+bool X11Session::drag(const QPoint &from, const QPoint &to, int button, const QString &modifiers)
+{
+    QStringList steps{u"mousemove"_s, QString::number(from.x()), QString::number(from.y())};
+    if (!modifiers.isEmpty())
+        steps << u"keydown"_s << modifiers;
+    steps << u"mousedown"_s << QString::number(button);
+    // In steps, as a hand moves: a window manager starts a drag only once the
+    // pointer has moved a little with the button down.
+    for (int step = 1; step <= 4; ++step) {
+        const QPoint at = from + (to - from) * step / 4;
+        steps << u"mousemove"_s << QString::number(at.x()) << QString::number(at.y()) << u"sleep"_s
+              << u"0.05"_s;
+    }
+    steps << u"mouseup"_s << QString::number(button);
+    if (!modifiers.isEmpty())
+        steps << u"keyup"_s << modifiers;
+    return !xdotool(steps).isNull();
+}
+
+bool X11Session::changeState(quint64 window, const QString &change)
+{
+    return QProcess::execute(u"wmctrl"_s,
+                             {u"-i"_s, u"-r"_s, QString::number(window), u"-b"_s, change}) == 0;
+}
+
+QString X11Session::property(quint64 window, const QString &name)
+{
+    QProcess process;
+    process.start(u"xprop"_s, {u"-id"_s, QString::number(window), name});
+    if (!process.waitForFinished(patience) || process.exitCode() != 0)
+        return QString();
+    const QString out = QString::fromUtf8(process.readAllStandardOutput()).trimmed();
+    const qsizetype equals = out.indexOf(u" = "_s);
+    if (equals < 0)
+        return QString();
+    return out.mid(equals + 3);
+}
+
 QImage X11Session::grabScreen()
 {
     return QGuiApplication::primaryScreen()->grabWindow(0).toImage().convertToFormat(
         QImage::Format_RGB32);
+}
+
+QImage X11Session::stillImage(const QRect &area)
+{
+    QImage last = grabScreen().copy(area);
+    QElapsedTimer unchanged;
+    unchanged.start();
+    const bool still = QTest::qWaitFor(
+        [&] {
+            const QImage now = grabScreen().copy(area);
+            if (now != last) {
+                last = now;
+                unchanged.restart();
+            }
+            return unchanged.elapsed() >= 500;
+        },
+        patience);
+    return still ? last : QImage();
 }
 
 QString X11Session::windowList()

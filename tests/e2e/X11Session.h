@@ -16,11 +16,12 @@ class X11Session
 public:
     static constexpr int patience = 60000; // ms
 
-    // Starts program with extra environment and arguments and waits for its
-    // visible window titled title; returns the window's id, or 0.
+    // Starts program with extra environment and arguments, and without the
+    // variables named in unset, and waits for its visible window titled
+    // title; returns the window's id, or 0.
     static quint64 startAndFind(QProcess &program, const QString &path, const QString &title,
                                 const QProcessEnvironment &extra = {},
-                                const QStringList &arguments = {});
+                                const QStringList &arguments = {}, const QStringList &unset = {});
     // Waits until the window's place on the screen has held still for half a
     // second (it moves once its frame is known); false if it never did.
     static bool waitUntilSettled(quint64 window);
@@ -48,7 +49,21 @@ public:
     static bool type(quint64 window, const QString &text);
     // A real left click at a point of the screen.
     static bool click(const QPoint &at);
+    static bool doubleClick(const QPoint &at);
+    // Presses button at from, moves the pointer to to and releases it there,
+    // with the modifier keys (like "alt") held down throughout.
+    static bool drag(const QPoint &from, const QPoint &to, int button = 1,
+                     const QString &modifiers = {});
+    // Asks the window manager to change the window's state, as a taskbar
+    // does: "add,maximized_vert,maximized_horz", say.
+    static bool changeState(quint64 window, const QString &change);
+    // The value of a property of the window as xprop prints it, after its
+    // "= "; a null string if the window has no such property.
+    static QString property(quint64 window, const QString &name);
     static QImage grabScreen();
+    // The area of the screen once it has held still for half a second; a
+    // null image if it never did.
+    static QImage stillImage(const QRect &area);
 
     // The visible windows, one a line: id, title, geometry; the focused one marked.
     static QString windowList();

@@ -54,6 +54,9 @@ private:
     int draw();
     // Presses keys one after the other on the window in front.
     bool keys(const QStringList &sequence);
+    // Alt, then Right to item index of the menu bar, then Enter, each key once
+    // Orca has said where it went, as a blind caller listens before the next.
+    bool chooseFromMenu(int index);
     // Runs a command of the session's control script (orca-session).
     bool control(const QString &command);
     // Says whatever was spoken since the mark, for the record of the run.
@@ -201,6 +204,19 @@ bool TestOrcaEndToEnd::keys(const QStringList &sequence)
                 .isNull();
 }
 
+bool TestOrcaEndToEnd::chooseFromMenu(int index)
+{
+    static const QStringList items{u"Oyunu Yeniden Başlat"_s, u"Çekiş Hızı"_s,
+                                   u"Zelvan Tombala Hakkında"_s};
+    if (!X11Session::focus(m_window) || !keys({u"alt"_s}) || !waitForSpeech(items[0]))
+        return false;
+    for (int i = 1; i <= index; ++i) {
+        if (!keys({u"Right"_s}) || !waitForSpeech(items[i]))
+            return false;
+    }
+    return keys({u"Return"_s});
+}
+
 // An evening at the keyboard alone, as a blind caller spends it: each step
 // waits for Orca to have said what the step is about before the next key,
 // since a key cuts the screen reader short.
@@ -219,7 +235,7 @@ void TestOrcaEndToEnd::keyboardOnlyEvening()
     QVERIFY(waitForQuiet(backlogTimeoutMs));
     mark();
     QVERIFY(X11Session::focus(m_window));
-    QVERIFY(keys({u"alt"_s, u"Right"_s, u"Return"_s}));
+    QVERIFY(chooseFromMenu(1));
     QVERIFY(X11Session::waitForWindow(Title::speed) != 0);
     QVERIFY2(waitForSpeech(u"Tombala Çekiş Hızı"_s), qPrintable(spokenSinceMark()));
     QVERIFY(waitForQuiet(backlogTimeoutMs));
@@ -251,7 +267,7 @@ void TestOrcaEndToEnd::keyboardOnlyEvening()
     QVERIFY(waitForQuiet(backlogTimeoutMs));
     mark();
     QVERIFY(X11Session::focus(m_window));
-    QVERIFY(keys({u"alt"_s, u"Right"_s, u"Right"_s, u"Return"_s}));
+    QVERIFY(chooseFromMenu(2));
     QVERIFY2(waitForSpeech(u"Vers. 1.0"_s), qPrintable(spokenSinceMark()));
     QVERIFY2(waitForSpeech(u"Tamam push button"_s), qPrintable(spokenSinceMark()));
     record("About");
@@ -263,7 +279,7 @@ void TestOrcaEndToEnd::keyboardOnlyEvening()
 
     // A new game, and a draw after it.
     mark();
-    QVERIFY(keys({u"alt"_s, u"Return"_s}));
+    QVERIFY(chooseFromMenu(0));
     QVERIFY2(waitForSpeech(u"Yeni Oyuna Geçilecek, Onaylıyormusunuz"_s),
              qPrintable(spokenSinceMark()));
     QVERIFY(waitForQuiet(backlogTimeoutMs));

@@ -281,8 +281,10 @@ void TestMainWindow::window()
     TForm1 &form = board.form;
     QCOMPARE(form.windowTitle(), u" ZELVAN  TOMBALA"_s);
     QCOMPARE(form.centralWidget()->size(), QSize(880, 619));
-    QCOMPARE(form.minimumSize(), form.maximumSize());
     QCOMPARE(form.height(), 619 + form.menuBar()->height());
+    // Never smaller than its design size, but free to be maximised.
+    QCOMPARE(form.minimumSize(), form.size());
+    QCOMPARE(form.maximumSize(), QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
 
     const QList<QAction *> items = form.menuBar()->actions();
     QCOMPARE(items.size(), 3);

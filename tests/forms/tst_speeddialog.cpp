@@ -95,7 +95,8 @@ void TestSpeedDialog::layout()
     withDialog(mainWindow(), [&](Tfmcekishizi *dialog) {
         QCOMPARE(dialog->windowTitle(), u"Tombala Çekiş Hızı"_s);
         QCOMPARE(dialog->size(), QSize(255, 90));
-        QCOMPARE(dialog->minimumSize(), dialog->maximumSize());
+        QCOMPARE(dialog->minimumSize(), QSize(255, 90));
+        QCOMPARE(dialog->maximumSize(), QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
         QVERIFY(dialog->isModal());
         QVERIFY(dialog->windowFlags() & Qt::WindowCloseButtonHint);
         QVERIFY(dialog->windowFlags() & Qt::WindowMinimizeButtonHint);

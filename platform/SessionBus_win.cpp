@@ -1,0 +1,5 @@
+#include "SessionBus.h"
+
+// Windows has no session bus to launch.
+void doWithoutAbsentSessionBus()
+{}
