@@ -75,7 +75,8 @@ public:
     int alignmentFlags() const;
 
 Q_SIGNALS:
-    // Emitted when the left button is released inside the label.
+    // Emitted when the left button is released inside the label after a
+    // press; the release that ends a double click emits none.
     void clicked();
     // Emitted on the second press of a double click with the left button.
     void doubleClicked();
@@ -121,4 +122,6 @@ private:
     QString m_hint;
     bool m_showHint = false;
     QTimer m_hintTimer;
+    // A left press that the next release turns into a click.
+    bool m_clickPressed = false;
 };

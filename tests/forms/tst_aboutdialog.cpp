@@ -254,6 +254,12 @@ void TestAboutDialog::link()
             QVERIFY(dialog->isVisible());
         }
         QCOMPARE(recorder.opened, (QList<QUrl>(3, QUrl(MakerWebAddress))));
+        // A double click is one click and one double click: one more call.
+        QTest::mouseDClick(dialog->windowHandle(), Qt::LeftButton, {},
+                           dialog->myLabel3d4->mapTo(dialog, on), QTest::mouseDoubleClickInterval);
+        QVERIFY(dialog->isVisible());
+        QCOMPARE(recorder.opened.size(), 4);
+        QTest::mouseMove(dialog->windowHandle(), QPoint(5, 5));
 
         // With nothing to open the address, nothing is said and nothing changes.
         QDesktopServices::unsetUrlHandler(u"http"_s);
@@ -266,7 +272,7 @@ void TestAboutDialog::link()
         QVERIFY(!dialog->isVisible());
     });
     QDesktopServices::unsetUrlHandler(u"http"_s);
-    QCOMPARE(recorder.opened.size(), 3);
+    QCOMPARE(recorder.opened.size(), 4);
 }
 
 void TestAboutDialog::hint()
