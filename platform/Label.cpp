@@ -273,18 +273,20 @@ void Label::changeEvent(QEvent *event)
 
 void Label::restartHint()
 {
-    if (m_showHint && !m_hint.isEmpty())
+    if (m_showHint && !m_hint.isEmpty() && !m_hintShown)
         m_hintTimer.start();
 }
 
 void Label::cancelHint()
 {
     m_hintTimer.stop();
+    m_hintShown = false;
 }
 
 void Label::showHintNow()
 {
     if (!isVisible())
         return;
+    m_hintShown = true;
     QToolTip::showText(QCursor::pos(), m_hint, this, rect(), hintHidePause);
 }

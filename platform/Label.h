@@ -66,6 +66,8 @@ public:
     // 500 ms of rest before the hint shows; it goes after 2500 ms.
     static constexpr int hintPause = 500;
     static constexpr int hintHidePause = 2500;
+    // Whether the hint waits for the pointer to rest before it shows.
+    bool hintWaiting() const { return m_hintTimer.isActive(); }
 
     // The colour the background is painted in, given parentColor.
     QColor backgroundColor() const;
@@ -101,9 +103,12 @@ protected:
     void leaveEvent(QEvent *event) override;
     void changeEvent(QEvent *event) override;
 
-    // Restarts the wait for the hint; a label that handles mouse moves
-    // itself calls it for each move over it.
+    // Restarts the wait for the hint, unless it has shown since the pointer
+    // came; a label that handles mouse moves itself calls it for each move
+    // over it.
     void restartHint();
+    // As the pointer goes or a button goes down: the hint goes, and may show
+    // again after the next rest.
     void cancelHint();
 
 private:
@@ -122,6 +127,9 @@ private:
     QString m_hint;
     bool m_showHint = false;
     QTimer m_hintTimer;
+    // The hint has shown since the pointer came; as the platform's hints do,
+    // it does not show again until the pointer has gone.
+    bool m_hintShown = false;
     // A left press that the next release turns into a click.
     bool m_clickPressed = false;
 };

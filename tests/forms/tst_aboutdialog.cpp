@@ -314,6 +314,19 @@ void TestAboutDialog::hintTiming()
         const qint64 visibleFor = shown.elapsed();
         QVERIFY2(visibleFor >= 2000, qPrintable(QString::number(visibleFor)));
         QVERIFY2(visibleFor < 6000, qPrintable(QString::number(visibleFor)));
+
+        // Once per visit: pausing on the link again brings no hint.
+        const QPoint inside = link->mapTo(dialog, link->rect().center());
+        QTest::mouseMove(dialog->windowHandle(), inside + QPoint(3, 0));
+        QTest::mouseMove(dialog->windowHandle(), inside + QPoint(4, 1));
+        QVERIFY(!link->hintWaiting());
+        QVERIFY(!QToolTip::isVisible());
+        // Away and back, it waits for a rest again and shows.
+        QTest::mouseMove(dialog->windowHandle(), QPoint(5, 5));
+        QCOMPARE(QWidget::mouseGrabber(), nullptr);
+        QTest::mouseMove(dialog->windowHandle(), inside);
+        QVERIFY(link->hintWaiting());
+        QTRY_VERIFY_WITH_TIMEOUT(QToolTip::isVisible(), 5000);
     });
 }
 
