@@ -121,7 +121,7 @@ CalcPopup::CalcPopup(QWidget *parent) : QFrame(parent, Qt::Popup)
     // say the number it shows as its name, again at each change.
     m_display = new QLabel(this);
     m_display->setObjectName(u"display"_s);
-    m_display->setAccessibleDescription(u"Hesap makinesi göstergesi"_s);
+    m_display->setAccessibleDescription(u"Gösterge"_s);
     m_display->setFocusPolicy(Qt::StrongFocus);
     setFocusProxy(m_display);
     m_display->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
