@@ -134,15 +134,15 @@ CalcPopup::CalcPopup(QWidget *parent) : QFrame(parent, Qt::Popup)
 
     const int side = fontMetrics().height() * 2;
     for (qsizetype i = 0; i < qsizetype(CalculatorKeypad::keys.size()); ++i) {
-        const CalculatorKey &spec = CalculatorKeypad::keys[i];
+        const CalculatorKey &entry = CalculatorKeypad::keys[i];
         auto *key = new QToolButton(this);
-        key->setText(spec.caption.isEmpty() ? QString(decimalSeparator())
-                                            : spec.caption.toString());
-        key->setAccessibleName(spec.spokenName.toString());
+        key->setText(entry.caption.isEmpty() ? QString(decimalSeparator())
+                                             : entry.caption.toString());
+        key->setAccessibleName(entry.spokenName.toString());
         key->setFocusPolicy(Qt::NoFocus);
         key->setFixedSize(side, side * 3 / 4 + gap);
         key->setAutoRaise(false);
-        connect(key, &QToolButton::clicked, this, [this, &spec] { press(spec); });
+        connect(key, &QToolButton::clicked, this, [this, &entry] { press(entry); });
         grid->addWidget(key, int(i / CalculatorKeypad::columns) + 1,
                         int(i % CalculatorKeypad::columns));
         m_buttons.append(key);
