@@ -129,5 +129,5 @@ void Tfmbilgi::Button1Click()
 
 void Tfmbilgi::myLabel3d4Click()
 {
-    openWebAddress(MakerWebAddress);
+    openWebAddress(MakerWebAddress, this);
 }

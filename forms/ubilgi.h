@@ -27,8 +27,9 @@ public:
     Label *lbtarih = nullptr;         // a date line, left empty
 
     void Button1Click();
-    // Asks the desktop to open the maker's address; the dialog stays as it is
-    // whether or not anything opens it.
+    // Asks the desktop to open the maker's address, on behalf of this
+    // dialog's window; the dialog stays as it is whether or not anything
+    // opens it.
     void myLabel3d4Click();
 
 private:

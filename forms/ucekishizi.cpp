@@ -20,7 +20,8 @@ Tfmcekishizi::Tfmcekishizi(QWidget *parent)
 
     edcekhiz = place(new CalcEdit(this), u"edcekhiz", QRect(67, 16, 121, 21));
     edcekhiz->setRange(0, 2000000);
-    edcekhiz->setAccessibleName(u"Çekiş hızı, adım sayısı"_s);
+    // The dialog's title says what the number is for; the name says what it counts.
+    edcekhiz->setAccessibleName(u"Bekleme adım sayısı"_s);
 
     Button1 = place(new PushButton(this), u"Button1", QRect(71, 56, 113, 25));
     Button1->setText(u"Kaydet"_s);

@@ -121,7 +121,7 @@ CalcPopup::CalcPopup(QWidget *parent) : QFrame(parent, Qt::Popup)
     // say the number it shows as its name, again at each change.
     m_display = new QLabel(this);
     m_display->setObjectName(u"display"_s);
-    m_display->setAccessibleDescription(u"Hesap makinesi göstergesi"_s);
+    m_display->setAccessibleDescription(u"Gösterge"_s);
     m_display->setFocusPolicy(Qt::StrongFocus);
     setFocusProxy(m_display);
     m_display->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -134,15 +134,15 @@ CalcPopup::CalcPopup(QWidget *parent) : QFrame(parent, Qt::Popup)
 
     const int side = fontMetrics().height() * 2;
     for (qsizetype i = 0; i < qsizetype(CalculatorKeypad::keys.size()); ++i) {
-        const CalculatorKey &spec = CalculatorKeypad::keys[i];
+        const CalculatorKey &entry = CalculatorKeypad::keys[i];
         auto *key = new QToolButton(this);
-        key->setText(spec.caption.isEmpty() ? QString(decimalSeparator())
-                                            : spec.caption.toString());
-        key->setAccessibleName(spec.spokenName.toString());
+        key->setText(entry.caption.isEmpty() ? QString(decimalSeparator())
+                                             : entry.caption.toString());
+        key->setAccessibleName(entry.spokenName.toString());
         key->setFocusPolicy(Qt::NoFocus);
         key->setFixedSize(side, side * 3 / 4 + gap);
         key->setAutoRaise(false);
-        connect(key, &QToolButton::clicked, this, [this, &spec] { press(spec); });
+        connect(key, &QToolButton::clicked, this, [this, &entry] { press(entry); });
         grid->addWidget(key, int(i / CalculatorKeypad::columns) + 1,
                         int(i % CalculatorKeypad::columns));
         m_buttons.append(key);

@@ -210,16 +210,21 @@ void Label::paintEvent(QPaintEvent *)
 void Label::mousePressEvent(QMouseEvent *event)
 {
     cancelHint();
+    if (event->button() == Qt::LeftButton)
+        m_clickPressed = true;
     Q_EMIT mouseDown(event->button(), event->modifiers(), event->position().toPoint());
     QWidget::mousePressEvent(event);
 }
 
+// The second press of a double click: it starts no click of its own.
 void Label::mouseDoubleClickEvent(QMouseEvent *event)
 {
     cancelHint();
     Q_EMIT mouseDown(event->button(), event->modifiers(), event->position().toPoint());
-    if (event->button() == Qt::LeftButton)
+    if (event->button() == Qt::LeftButton) {
+        m_clickPressed = false;
         Q_EMIT doubleClicked();
+    }
     event->accept();
 }
 
@@ -232,7 +237,9 @@ void Label::mouseReleaseEvent(QMouseEvent *event)
     }
     if (QWidget::mouseGrabber() == this)
         releaseMouse();
-    if (rect().contains(event->position().toPoint()))
+    const bool click = m_clickPressed;
+    m_clickPressed = false;
+    if (click && rect().contains(event->position().toPoint()))
         Q_EMIT clicked();
 }
 
@@ -266,18 +273,20 @@ void Label::changeEvent(QEvent *event)
 
 void Label::restartHint()
 {
-    if (m_showHint && !m_hint.isEmpty())
+    if (m_showHint && !m_hint.isEmpty() && !m_hintShown)
         m_hintTimer.start();
 }
 
 void Label::cancelHint()
 {
     m_hintTimer.stop();
+    m_hintShown = false;
 }
 
 void Label::showHintNow()
 {
     if (!isVisible())
         return;
+    m_hintShown = true;
     QToolTip::showText(QCursor::pos(), m_hint, this, rect(), hintHidePause);
 }

@@ -66,6 +66,8 @@ public:
     // 500 ms of rest before the hint shows; it goes after 2500 ms.
     static constexpr int hintPause = 500;
     static constexpr int hintHidePause = 2500;
+    // Whether the hint waits for the pointer to rest before it shows.
+    bool hintWaiting() const { return m_hintTimer.isActive(); }
 
     // The colour the background is painted in, given parentColor.
     QColor backgroundColor() const;
@@ -75,7 +77,8 @@ public:
     int alignmentFlags() const;
 
 Q_SIGNALS:
-    // Emitted when the left button is released inside the label.
+    // Emitted when the left button is released inside the label after a
+    // press; the release that ends a double click emits none.
     void clicked();
     // Emitted on the second press of a double click with the left button.
     void doubleClicked();
@@ -100,9 +103,12 @@ protected:
     void leaveEvent(QEvent *event) override;
     void changeEvent(QEvent *event) override;
 
-    // Restarts the wait for the hint; a label that handles mouse moves
-    // itself calls it for each move over it.
+    // Restarts the wait for the hint, unless it has shown since the pointer
+    // came; a label that handles mouse moves itself calls it for each move
+    // over it.
     void restartHint();
+    // As the pointer goes or a button goes down: the hint goes, and may show
+    // again after the next rest.
     void cancelHint();
 
 private:
@@ -121,4 +127,9 @@ private:
     QString m_hint;
     bool m_showHint = false;
     QTimer m_hintTimer;
+    // The hint has shown since the pointer came; as the platform's hints do,
+    // it does not show again until the pointer has gone.
+    bool m_hintShown = false;
+    // A left press that the next release turns into a click.
+    bool m_clickPressed = false;
 };

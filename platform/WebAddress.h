@@ -2,6 +2,10 @@
 
 #include <QString>
 
+class QWidget;
+
 // Asks the desktop to open an absolute http or https address in the user's
 // web browser, without a shell. Returns whether the desktop took the request.
-bool openWebAddress(const QString &address);
+// Whatever the desktop itself shows about it (a message of the Windows shell)
+// belongs to owner's window; elsewhere owner plays no part.
+bool openWebAddress(const QString &address, const QWidget *owner = nullptr);

@@ -129,6 +129,7 @@ private Q_SLOTS:
     void mouseOut();
     void mouseEvents_data();
     void mouseEvents();
+    void doubleClickIsOneClick();
     void hintProperties();
     void autoSizeKeepsLeftTop();
 };
@@ -606,6 +607,32 @@ void TestMyLabel::mouseEvents()
     QCOMPARE(spy.size(), 1);
     if (!arguments.isEmpty())
         QCOMPARE(spy.first(), arguments);
+}
+
+// As on the platform's label: the first press and release of a double click
+// click; the second press double-clicks, and its release clicks no more.
+void TestMyLabel::doubleClickIsOneClick()
+{
+    LabelInWindow shown;
+    TmyLabel3d *label = shown.label;
+    QVERIFY(QTest::qWaitForWindowActive(&shown.window));
+    QWindow *handle = shown.window.windowHandle();
+    const QPoint at = label->mapTo(&shown.window, QPoint(5, 6));
+    QSignalSpy clicks(label, &Label::clicked);
+    QSignalSpy doubleClicks(label, &Label::doubleClicked);
+    QSignalSpy downs(label, &Label::mouseDown);
+    QSignalSpy ups(label, &Label::mouseUp);
+
+    QTest::mouseDClick(handle, Qt::LeftButton, {}, at);
+    QCOMPARE(clicks.size(), 1);
+    QCOMPARE(doubleClicks.size(), 1);
+    QCOMPARE(downs.size(), 2);
+    QCOMPARE(ups.size(), 2);
+
+    // A click after it is a click again.
+    QTest::mouseClick(handle, Qt::LeftButton, {}, at, QTest::mouseDoubleClickInterval);
+    QCOMPARE(clicks.size(), 2);
+    QCOMPARE(doubleClicks.size(), 1);
 }
 
 void TestMyLabel::hintProperties()

@@ -470,6 +470,12 @@ void TestAboutDialog::link()
             QVERIFY(dialog->isVisible());
         }
         QCOMPARE(recorder.opened, (QList<QUrl>(3, QUrl(MakerWebAddress))));
+        // A double click is one click and one double click: one more call.
+        QTest::mouseDClick(dialog->windowHandle(), Qt::LeftButton, {},
+                           dialog->myLabel3d4->mapTo(dialog, on), QTest::mouseDoubleClickInterval);
+        QVERIFY(dialog->isVisible());
+        QCOMPARE(recorder.opened.size(), 4);
+        QTest::mouseMove(dialog->windowHandle(), QPoint(5, 5));
 
         // With nothing to open the address, nothing is said and nothing changes.
         QDesktopServices::unsetUrlHandler(u"http"_s);
@@ -482,7 +488,7 @@ void TestAboutDialog::link()
         QVERIFY(!dialog->isVisible());
     });
     QDesktopServices::unsetUrlHandler(u"http"_s);
-    QCOMPARE(recorder.opened.size(), 3);
+    QCOMPARE(recorder.opened.size(), 4);
 }
 
 void TestAboutDialog::hint()
@@ -520,6 +526,19 @@ void TestAboutDialog::hintTiming()
         const qint64 visibleFor = shown.elapsed();
         QVERIFY2(visibleFor >= 2000, qPrintable(QString::number(visibleFor)));
         QVERIFY2(visibleFor < 6000, qPrintable(QString::number(visibleFor)));
+
+        // Once per visit: pausing on the link again brings no hint.
+        const QPoint inside = link->mapTo(dialog, link->rect().center());
+        QTest::mouseMove(dialog->windowHandle(), inside + QPoint(3, 0));
+        QTest::mouseMove(dialog->windowHandle(), inside + QPoint(4, 1));
+        QVERIFY(!link->hintWaiting());
+        QVERIFY(!QToolTip::isVisible());
+        // Away and back, it waits for a rest again and shows.
+        QTest::mouseMove(dialog->windowHandle(), QPoint(5, 5));
+        QCOMPARE(QWidget::mouseGrabber(), nullptr);
+        QTest::mouseMove(dialog->windowHandle(), inside);
+        QVERIFY(link->hintWaiting());
+        QTRY_VERIFY_WITH_TIMEOUT(QToolTip::isVisible(), 5000);
     });
 }
 

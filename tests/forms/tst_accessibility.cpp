@@ -354,7 +354,7 @@ void TestAccessibility::speedFieldIsToldOnceOnOpening()
                 focused = i;
         }
         QVERIFY(focused >= 0);
-        QCOMPARE(log.entries[focused].name, u"Çekiş hızı, adım sayısı"_s);
+        QCOMPARE(log.entries[focused].name, u"Bekleme adım sayısı"_s);
         QCOMPARE(log.entries[focused].value, u"500000"_s);
     });
 }
