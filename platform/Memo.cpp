@@ -1,6 +1,10 @@
 #include "Memo.h"
 
+#include "DeviceFrame.h"
+
+#include <QGuiApplication>
 #include <QKeyEvent>
+#include <QPainter>
 #include <QTextCursor>
 
 Memo::Memo(QWidget *parent) : QPlainTextEdit(parent)
@@ -10,6 +14,24 @@ Memo::Memo(QWidget *parent) : QPlainTextEdit(parent)
     setLineWrapMode(QPlainTextEdit::NoWrap);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setFocusPolicy(Qt::ClickFocus);
+    // Two pixels of frame around the text and the scroll bar; the memo draws
+    // them itself, below.
+    setFrameStyle(QFrame::WinPanel | QFrame::Sunken);
+}
+
+bool Memo::event(QEvent *event)
+{
+    // The memo's own painting is its frame; the text paints in the viewport.
+    if (event->type() != QEvent::Paint)
+        return QPlainTextEdit::event(event);
+    QPainter painter(this);
+    const QPalette desktop = QGuiApplication::palette();
+    DeviceFrame frame(painter, rect());
+    frame.line(desktop.color(QPalette::Dark), desktop.color(QPalette::Light));
+    frame.line(desktop.color(QPalette::Shadow), desktop.color(QPalette::Midlight));
+    // Where the viewport, at a scale, leaves a device pixel between it and the lines.
+    frame.fill(palette().color(QPalette::Base));
+    return true;
 }
 
 void Memo::appendLine(const QString &text)

@@ -4,8 +4,9 @@
 
 #include <QPlainTextEdit>
 
-// A read-only list of lines. It keeps Enter to itself: a read-only text edit
-// would pass it on to the window, where Enter means something else.
+// A read-only list of lines in a sunken edge of two pixels. It keeps Enter to
+// itself: a read-only text edit would pass it on to the window, where Enter
+// means something else.
 class Memo : public QPlainTextEdit
 {
     Q_OBJECT
@@ -20,5 +21,6 @@ public:
     void setColor(TColor color);
 
 protected:
+    bool event(QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
 };

@@ -1,6 +1,7 @@
 #include "Panel.h"
 
-#include <qdrawutil.h>
+#include "DeviceFrame.h"
+
 #include <QGuiApplication>
 #include <QPainter>
 
@@ -55,18 +56,20 @@ void Panel::paintEvent(QPaintEvent *)
     QPainter painter(this);
     // Bevels in the desktop's light and dark, whatever the panel's face.
     const QPalette desktop = QGuiApplication::palette();
-    QRect face = rect();
-    painter.fillRect(face, toQColor(m_color));
+    const QColor light = desktop.color(QPalette::Light);
+    const QColor dark = desktop.color(QPalette::Dark);
+    DeviceFrame frame(painter, rect());
     if (m_sunkenBorder) {
-        qDrawWinPanel(&painter, face, desktop, true);
-        face.adjust(2, 2, -2, -2);
+        frame.line(dark, light);
+        frame.line(desktop.color(QPalette::Shadow), desktop.color(QPalette::Midlight));
     }
-    if (m_bevelOuter != Bevel::None) {
-        qDrawShadePanel(&painter, face, desktop, m_bevelOuter == Bevel::Lowered, 1);
-        face.adjust(1, 1, -1, -1);
-    }
+    if (m_bevelOuter == Bevel::Raised)
+        frame.line(light, dark);
+    else if (m_bevelOuter == Bevel::Lowered)
+        frame.line(dark, light);
+    frame.fill(toQColor(m_color));
     if (m_caption.isEmpty())
         return;
     painter.setPen(toQColor(m_fontColor));
-    painter.drawText(face, Qt::AlignCenter | Qt::TextSingleLine, m_caption);
+    painter.drawText(frame.inside(), Qt::AlignCenter | Qt::TextSingleLine, m_caption);
 }

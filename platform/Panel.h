@@ -30,7 +30,9 @@ public:
     Bevel bevelOuter() const { return m_bevelOuter; }
     void setBevelOuter(Bevel bevel);
 
-    // A sunken edge two pixels wide around everything, outside the bevel.
+    // A sunken edge two pixels wide around everything, outside the bevel: at
+    // the top and left dark grey, black inside it; at the bottom and right
+    // white, light grey inside it.
     bool sunkenBorder() const { return m_sunkenBorder; }
     void setSunkenBorder(bool on);
     // How far the inside of the border lies from the panel's edges.
