@@ -3,6 +3,7 @@
 #include "CalcPopup.h"
 #include "FormFocus.h"
 #include "SessionBus.h"
+#include "WindowPlacement.h"
 
 #include <QFileInfo>
 #include <QFont>
@@ -143,11 +144,14 @@ QString Application::errorBoxText(const QString &message)
     return message;
 }
 
-// Over the window in front. Never a window already closed: a dialog that was
-// closed waits for its release, which would take a box on it down too.
+// Over the window in front, or over the main window while another program's
+// is in front: never where the pointer happens to be. Never a window already
+// closed: a dialog that was closed waits for its release, which would take a
+// box on it down too.
 static QWidget *boxParent()
 {
-    for (QWidget *window : {QApplication::activeModalWidget(), QApplication::activeWindow()}) {
+    for (QWidget *window :
+         {QApplication::activeModalWidget(), QApplication::activeWindow(), shownMainWindow()}) {
         if (window && window->isVisible())
             return window;
     }

@@ -1,7 +1,8 @@
 #include "WindowPlacement.h"
 
+#include <QApplication>
 #include <QEvent>
-#include <QGuiApplication>
+#include <QMainWindow>
 #include <QObject>
 #include <QScreen>
 #include <QStyle>
@@ -12,7 +13,7 @@ namespace {
 
 QRect centredIn(QWidget *window, const QSize &size)
 {
-    QScreen *screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+    QScreen *screen = homeScreen(window);
     if (!screen)
         return QRect(window->pos(), size);
     return QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size, screen->availableGeometry());
@@ -71,6 +72,24 @@ protected:
 };
 
 } // namespace
+
+QWidget *shownMainWindow()
+{
+    const QList<QWidget *> windows = QApplication::topLevelWidgets();
+    for (QWidget *window : windows) {
+        if (window->isVisible() && qobject_cast<QMainWindow *>(window))
+            return window;
+    }
+    return nullptr;
+}
+
+QScreen *homeScreen(const QWidget *window)
+{
+    const QWidget *main = shownMainWindow();
+    if (main && main != window)
+        return main->screen();
+    return window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+}
 
 void centerOnScreen(QWidget *window)
 {

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QPainter>
 #include <QPixmap>
 #include <QRegularExpression>
 #include <QScreen>
@@ -233,8 +234,16 @@ QString X11Session::property(quint64 window, const QString &name)
 
 QImage X11Session::grabScreen()
 {
-    return QGuiApplication::primaryScreen()->grabWindow(0).toImage().convertToFormat(
-        QImage::Format_RGB32);
+    // Every monitor in its place on the one X screen.
+    QScreen *primary = QGuiApplication::primaryScreen();
+    const QRect desktop = primary->virtualGeometry();
+    QImage whole(desktop.size(), QImage::Format_RGB32);
+    whole.fill(Qt::black);
+    QPainter painter(&whole);
+    for (QScreen *screen : primary->virtualSiblings())
+        painter.drawImage(screen->geometry().topLeft() - desktop.topLeft(),
+                          screen->grabWindow(0).toImage());
+    return whole;
 }
 
 QImage X11Session::stillImage(const QRect &area)
