@@ -2,16 +2,16 @@
 // Qt's own progress bar for the wait, a bare Qt window for start-up.
 // Prints one table after a real run; absolute times are this machine's.
 
-#include "Announcer.h"
-#include "Application.h"
+#include "addons/SolidProgress.h"
+#include "application/Application.h"
 #include "DrawState.h"
 #include "FakeSpeechService.h"
+#include "os/Announcer.h"
+#include "os/SpeechQueue.h"
 #include "PaintCounter.h"
 #include "Processes.h"
-#include "PushButton.h"
-#include "SolidProgress.h"
-#include "SpeechQueue.h"
 #include "utombala.h"
+#include "widgets/PushButton.h"
 
 #include <QApplication>
 #include <QProgressBar>
@@ -29,6 +29,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+using namespace platform;
 
 namespace {
 

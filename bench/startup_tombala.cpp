@@ -1,7 +1,9 @@
 // The program's start, as its main() does it, up to the board's first paint.
-#include "Application.h"
+#include "application/Application.h"
 #include "FirstPaint.h"
 #include "utombala.h"
+
+using namespace platform;
 
 int main(int argc, char *argv[])
 {

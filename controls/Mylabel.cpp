@@ -3,6 +3,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+using namespace platform;
+
 TmyLabel3d::TmyLabel3d(QWidget *parent) : Label(parent)
 {
     setTransparent(true);

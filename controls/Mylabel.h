@@ -1,17 +1,17 @@
 #pragma once
 
-#include "Label.h"
+#include "widgets/Label.h"
 
 // A label that paints its caption raised, sunken or with a drop shadow, by
 // drawing it first in shade colours at small offsets and then in the font
 // colour on top, and that tells when the mouse pointer leaves it.
-class TmyLabel3d : public Label
+class TmyLabel3d : public platform::Label
 {
     Q_OBJECT
     // In the order a stored form lists them, after the base label's.
     Q_PROPERTY(T3DEffect AStyle3D READ AStyle3D WRITE setAStyle3D)
-    Q_PROPERTY(TColor AShadeRightBottom READ AShadeRightBottom WRITE setAShadeRightBottom)
-    Q_PROPERTY(TColor AShadeLeftTop READ AShadeLeftTop WRITE setAShadeLeftTop)
+    Q_PROPERTY(platform::TColor AShadeRightBottom READ AShadeRightBottom WRITE setAShadeRightBottom)
+    Q_PROPERTY(platform::TColor AShadeLeftTop READ AShadeLeftTop WRITE setAShadeLeftTop)
     Q_PROPERTY(int AHShadeOffSet READ AHShadeOffSet WRITE setAHShadeOffSet)
     Q_PROPERTY(int AVShadeOffSet READ AVShadeOffSet WRITE setAVShadeOffSet)
     Q_PROPERTY(bool AShadeLTSet READ AShadeLTSet WRITE setAShadeLTSet)
@@ -21,8 +21,8 @@ public:
     Q_ENUM(T3DEffect)
 
     static constexpr T3DEffect defaultStyle3D = Normal3d;
-    static constexpr TColor defaultShadeRightBottom = clGray;
-    static constexpr TColor defaultShadeLeftTop = clWhite;
+    static constexpr platform::TColor defaultShadeRightBottom = platform::clGray;
+    static constexpr platform::TColor defaultShadeLeftTop = platform::clWhite;
     static constexpr int defaultHShadeOffSet = 5;
     static constexpr int defaultVShadeOffSet = -5;
     // Declared True, though a new control starts with the lock off.
@@ -33,12 +33,12 @@ public:
     T3DEffect AStyle3D() const { return m_style3D; }
     void setAStyle3D(T3DEffect style);
     // Colour of the dark copy.
-    TColor AShadeRightBottom() const { return m_shadeRightBottom; }
-    void setAShadeRightBottom(TColor color);
+    platform::TColor AShadeRightBottom() const { return m_shadeRightBottom; }
+    void setAShadeRightBottom(platform::TColor color);
     // Colour of the light copy; pinned to white while the lock is on, when
     // assignments are ignored.
-    TColor AShadeLeftTop() const { return m_shadeLeftTop; }
-    void setAShadeLeftTop(TColor color);
+    platform::TColor AShadeLeftTop() const { return m_shadeLeftTop; }
+    void setAShadeLeftTop(platform::TColor color);
     // Offset of the Shadowed3d shadow, x to the right and y downwards.
     int AHShadeOffSet() const { return m_hShadeOffSet; }
     void setAHShadeOffSet(int offset);
@@ -53,7 +53,7 @@ public:
     QStringList storedProperties() const;
 
     // The light colour put aside while the lock is on.
-    TColor savedShadeLeftTop() const { return m_savedShadeLeftTop; }
+    platform::TColor savedShadeLeftTop() const { return m_savedShadeLeftTop; }
 
     // Draws the caption with the current effect into textRect with the given
     // alignment and wrapping flags.
@@ -70,9 +70,9 @@ protected:
 
 private:
     T3DEffect m_style3D = Normal3d;
-    TColor m_shadeRightBottom = clGray;
-    TColor m_shadeLeftTop = clWhite;
-    TColor m_savedShadeLeftTop = clWhite;
+    platform::TColor m_shadeRightBottom = platform::clGray;
+    platform::TColor m_shadeLeftTop = platform::clWhite;
+    platform::TColor m_savedShadeLeftTop = platform::clWhite;
     int m_hShadeOffSet = 5;
     int m_vShadeOffSet = -5;
     bool m_shadeLTSet = false;

@@ -1,22 +1,23 @@
 #include "ubilgi.h"
 
-#include "Application.h"
-#include "Components.h"
-#include "Image.h"
-#include "Jpeg.h"
-#include "Label.h"
+#include "application/Application.h"
+#include "application/Components.h"
+#include "core/Jpeg.h"
+#include "core/PixelFont.h"
 #include "MakerInfo.h"
 #include "Mylabel.h"
-#include "Panel.h"
-#include "PixelFont.h"
-#include "PushButton.h"
-#include "WebAddress.h"
+#include "os/WebAddress.h"
+#include "widgets/Image.h"
+#include "widgets/Label.h"
+#include "widgets/Panel.h"
+#include "widgets/PushButton.h"
 
 #include <QFile>
 #include <QShortcut>
 #include <QStringList>
 
 using namespace Qt::StringLiterals;
+using namespace platform;
 
 Tfmbilgi *fmbilgi = nullptr;
 

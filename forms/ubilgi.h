@@ -1,30 +1,32 @@
 #pragma once
 
-#include "Dialog.h"
+#include "application/Dialog.h"
 
+namespace platform {
 class Image;
 class Label;
 class Panel;
 class PushButton;
+} // namespace platform
 class TmyLabel3d;
 
 // The About dialog: who made the program and which version runs, with a
 // link to the maker's web site.
-class Tfmbilgi : public Dialog
+class Tfmbilgi : public platform::Dialog
 {
     Q_OBJECT
 
 public:
     explicit Tfmbilgi(QWidget *parent = nullptr);
 
-    Panel *Panel2 = nullptr;          // the white face that holds everything else
-    TmyLabel3d *myLabel3d4 = nullptr; // the link to the maker's web site
-    Image *Image1 = nullptr;          // the maker's wordmark
-    Image *Image2 = nullptr;          // the maker's emblem
-    PushButton *Button1 = nullptr;    // "Tamam": closes the dialog
-    Panel *Panel1 = nullptr;          // the program's name and version
-    Label *Label1 = nullptr;          // the maker's company, address and telephone
-    Label *lbtarih = nullptr;         // a date line, left empty
+    platform::Panel *Panel2 = nullptr;       // the white face that holds everything else
+    TmyLabel3d *myLabel3d4 = nullptr;        // the link to the maker's web site
+    platform::Image *Image1 = nullptr;       // the maker's wordmark
+    platform::Image *Image2 = nullptr;       // the maker's emblem
+    platform::PushButton *Button1 = nullptr; // "Tamam": closes the dialog
+    platform::Panel *Panel1 = nullptr;       // the program's name and version
+    platform::Label *Label1 = nullptr;       // the maker's company, address and telephone
+    platform::Label *lbtarih = nullptr;      // a date line, left empty
 
     void Button1Click();
     // Asks the desktop to open the maker's address, on behalf of this

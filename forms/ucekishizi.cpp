@@ -1,13 +1,14 @@
 #include "ucekishizi.h"
 
-#include "Application.h"
-#include "CalcEdit.h"
-#include "Components.h"
-#include "PushButton.h"
-#include "SolidProgress.h"
+#include "addons/CalcEdit.h"
+#include "addons/SolidProgress.h"
+#include "application/Application.h"
+#include "application/Components.h"
 #include "utombala.h"
+#include "widgets/PushButton.h"
 
 using namespace Qt::StringLiterals;
+using namespace platform;
 
 Tfmcekishizi *fmcekishizi = nullptr;
 
@@ -17,7 +18,6 @@ Tfmcekishizi::Tfmcekishizi(QWidget *parent)
                  Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint,
              u"fmcekishizi"_s, u"Tombala Çekiş Hızı"_s, QSize(255, 90))
 {
-
     edcekhiz = place(new CalcEdit(this), u"edcekhiz", QRect(67, 16, 121, 21));
     edcekhiz->setRange(0, 2000000);
     // The dialog's title says what the number is for; the name says what it counts.
@@ -28,6 +28,7 @@ Tfmcekishizi::Tfmcekishizi(QWidget *parent)
 
     connect(Button1, &QPushButton::clicked, this,
             Application::handler(this, &Tfmcekishizi::Button1Click));
+    connect(edcekhiz, &CalcEdit::notANumber, this, &Application::showErrorBox);
 
     setTabOrder(edcekhiz, Button1);
     edcekhiz->setFocus();

@@ -1,20 +1,22 @@
 #pragma once
 
-#include "Dialog.h"
+#include "application/Dialog.h"
 
+namespace platform {
 class CalcEdit;
 class PushButton;
+} // namespace platform
 
 // The draw-speed dialog: shows the length of the draw wait and stores a new one.
-class Tfmcekishizi : public Dialog
+class Tfmcekishizi : public platform::Dialog
 {
     Q_OBJECT
 
 public:
     explicit Tfmcekishizi(QWidget *parent = nullptr);
 
-    CalcEdit *edcekhiz = nullptr;  // the draw speed, in progress steps
-    PushButton *Button1 = nullptr; // "Kaydet"
+    platform::CalcEdit *edcekhiz = nullptr;  // the draw speed, in progress steps
+    platform::PushButton *Button1 = nullptr; // "Kaydet"
 
     // "Kaydet": the number becomes the bar's maximum and, as the bar kept
     // it, the draw state's delaySteps; then the dialog closes.

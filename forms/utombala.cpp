@@ -1,24 +1,25 @@
 #include "utombala.h"
 
-#include "Announcer.h"
-#include "Application.h"
-#include "BusyCursor.h"
-#include "CalcEdit.h"
-#include "ClientArea.h"
-#include "Components.h"
-#include "Exception.h"
-#include "MainMenu.h"
-#include "Memo.h"
-#include "ModalForm.h"
-#include "Panel.h"
-#include "PixelFont.h"
-#include "PushButton.h"
-#include "SolidProgress.h"
-#include "TypedCharacter.h"
+#include "addons/CalcEdit.h"
+#include "addons/SolidProgress.h"
+#include "application/Application.h"
+#include "application/BusyCursor.h"
+#include "application/Components.h"
+#include "application/ModalForm.h"
+#include "application/WindowPlacement.h"
+#include "core/Exception.h"
+#include "core/PixelFont.h"
+#include "core/TypedCharacter.h"
+#include "os/Announcer.h"
+#include "os/SessionEnd.h"
+#include "os/WindowManager.h"
 #include "ubilgi.h"
 #include "ucekishizi.h"
-#include "WindowManager.h"
-#include "WindowPlacement.h"
+#include "widgets/ClientArea.h"
+#include "widgets/MainMenu.h"
+#include "widgets/Memo.h"
+#include "widgets/Panel.h"
+#include "widgets/PushButton.h"
 
 #include <QAction>
 #include <QApplication>
@@ -26,33 +27,33 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenuBar>
-#include <QSessionManager>
 
 #include <array>
 #include <utility>
 
 using namespace Qt::StringLiterals;
+using namespace platform;
 
 TForm1 *Form1 = nullptr;
 
 namespace {
 
-struct CellColours {
+struct CellColors {
     TColor background;
     TColor text;
 };
 
 // Indexed by CellState.
-constexpr std::array<CellColours, 4> cellColours{{
+constexpr std::array<CellColors, 4> cellColors{{
     {clTeal, clNavy},    // Undrawn
     {clYellow, clBlack}, // Current
     {clAqua, clBlack},   // Previous
     {clWhite, clBlack},  // Earlier
 }};
 
-constexpr CellColours coloursOf(CellState state)
+constexpr CellColors colorsOf(CellState state)
 {
-    return cellColours[static_cast<std::size_t>(state)];
+    return cellColors[static_cast<std::size_t>(state)];
 }
 
 // What a screen reader says after a cell's number, indexed by CellState: the
@@ -72,8 +73,8 @@ QString cellName(int n, CellState state)
 // Colours and, for screen readers, the number and its state.
 void showCellState(Panel *cell, int n, CellState state)
 {
-    cell->setColor(coloursOf(state).background);
-    cell->setFontColor(coloursOf(state).text);
+    cell->setColor(colorsOf(state).background);
+    cell->setFontColor(colorsOf(state).text);
     cell->setAccessibleName(cellName(n, state));
 }
 
@@ -132,9 +133,8 @@ TForm1::TForm1(QWidget *parent) : QMainWindow(parent)
             Application::handler(this, &TForm1::ZelvanTombalaHakknda1Click));
     connect(ZelvanTombalaHakknda2, &QAction::triggered, this,
             Application::handler(this, &TForm1::ZelvanTombalaHakknda2Click));
-#ifndef QT_NO_SESSIONMANAGER
-    connect(qApp, &QGuiApplication::commitDataRequest, this, &TForm1::commitDataRequested);
-#endif
+    onSessionEnd(this,
+                 [this](bool interactionAllowed) { return sessionMayEnd(interactionAllowed); });
 
     Application::guard([this] { FormCreate(); });
     // The client area at its design size, the menu bar above it.
@@ -158,10 +158,10 @@ void TForm1::createComponents()
     setCentralWidget(client);
 
     const QFont cellFont = pixelFont(u"Arial"_s, 53);
-    for (int n = 1; n <= DrawState::HighestNumber; ++n) {
+    for (int n = 1; n <= DrawState::highestNumber; ++n) {
         Panel *cell =
             makePanel(client, u"pn%1"_s.arg(n), cellGeometry(n), cellFont,
-                      coloursOf(CellState::Undrawn).background, coloursOf(CellState::Undrawn).text);
+                      colorsOf(CellState::Undrawn).background, colorsOf(CellState::Undrawn).text);
         cell->setCaption(QString::number(n));
         showCellState(cell, n, CellState::Undrawn);
     }
@@ -243,7 +243,7 @@ void TForm1::announceNewGame()
 void TForm1::FormCreate()
 {
     m_drawState = std::make_unique<DrawState>();
-    progressbar1->setMaximum(DrawState::InitialDelaySteps);
+    progressbar1->setMaximum(DrawState::initialDelaySteps);
     describeGame();
 }
 
@@ -251,7 +251,7 @@ void TForm1::OyunuYenidenBalat1Click()
 {
     if (!Application::askYesNo(u"Yeni Oyuna Geçilecek, Onaylıyormusunuz"_s))
         Abort();
-    for (int n = 1; n <= DrawState::HighestNumber; ++n)
+    for (int n = 1; n <= DrawState::highestNumber; ++n)
         paintCell(n, CellState::Undrawn);
     Memo1->clear();
     pncekilen->setCaption(QString());
@@ -361,20 +361,4 @@ bool TForm1::sessionMayEnd(bool interactionAllowed)
 {
     m_closeAgreed = !interactionAllowed || closeAllowed();
     return m_closeAgreed;
-}
-
-void TForm1::commitDataRequested(QSessionManager &manager)
-{
-#ifndef QT_NO_SESSIONMANAGER
-    // Neither Qt's X11 nor its Windows session code tells a checkpoint from
-    // the end of the session (on Windows every request is an end), so each
-    // request is taken for the end; the agreement only lasts until the quit.
-    const bool interactionAllowed = manager.allowsInteraction();
-    if (!sessionMayEnd(interactionAllowed))
-        manager.cancel();
-    if (interactionAllowed)
-        manager.release();
-#else
-    Q_UNUSED(manager);
-#endif
 }

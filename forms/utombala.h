@@ -6,14 +6,15 @@
 
 #include <memory>
 
+namespace platform {
 class Memo;
 class Panel;
 class PushButton;
+class SolidProgress;
+} // namespace platform
 class QAction;
 class QLabel;
 class QMenuBar;
-class QSessionManager;
-class SolidProgress;
 
 // The caller's board: the program's main window and the owner of the game.
 class TForm1 : public QMainWindow
@@ -26,24 +27,24 @@ public:
 
     // The controls, owned by the window. The cells pn1 to pn90 have no
     // members: the commands find them by name.
-    Panel *pncekilen = nullptr; // the number just drawn, large
-    PushButton *Button1 = nullptr;
+    platform::Panel *pncekilen = nullptr; // the number just drawn, large
+    platform::PushButton *Button1 = nullptr;
     QMenuBar *MainMenu1 = nullptr;
     QAction *OyunuYenidenBalat1 = nullptr;    // "Oyunu Yeniden Başlat": a new game
     QAction *ZelvanTombalaHakknda1 = nullptr; // "Çekiş Hızı": the draw-speed dialog, not About
     QLabel *Label1 = nullptr;                 // "SON ÇEKİLEN", over the number just drawn
     QLabel *Label2 = nullptr;                 // "Öncekiler", beside the earlier numbers
-    Memo *Memo1 = nullptr;                    // the earlier numbers, one a line
+    platform::Memo *Memo1 = nullptr;          // the earlier numbers, one a line
     QLabel *Label3 = nullptr;                 // "Kalan Çekiliş Sayısı", beside the counter
-    Panel *Panel1 = nullptr;                  // the counter of draws left
-    SolidProgress *progressbar1 = nullptr;
+    platform::Panel *Panel1 = nullptr;        // the counter of draws left
+    platform::SolidProgress *progressbar1 = nullptr;
     QAction *ZelvanTombalaHakknda2 = nullptr; // "Zelvan Tombala Hakkında": the About dialog
 
     DrawState &drawState() { return *m_drawState; }
     const DrawState &drawState() const { return *m_drawState; }
 
     // The cell of number n, 1 <= n <= 90, found by its name.
-    Panel *cellOf(int n) const;
+    platform::Panel *cellOf(int n) const;
 
     // The handlers. Each may throw; they run inside the application's guard.
     void FormCreate();
@@ -75,7 +76,6 @@ private:
     // that the board is empty again: nothing else on the window says it.
     void announceDraw();
     void announceNewGame();
-    void commitDataRequested(QSessionManager &manager);
 
     std::unique_ptr<DrawState> m_drawState;
     // The session's end was agreed to: the close that its quit sends asks nothing.

@@ -27,14 +27,14 @@ void DrawState::resetGame()
 {
     drawnTable.fill(0);
     seed();
-    remainingCount = HighestNumber;
+    remainingCount = highestNumber;
     lastDrawn = 0;
     previousDrawn = 0;
 }
 
 bool DrawState::hasUndrawn() const
 {
-    for (std::int32_t n = 1; n <= HighestNumber; ++n) {
+    for (std::int32_t n = 1; n <= highestNumber; ++n) {
         if (drawnTable[n] == 0)
             return true;
     }
@@ -46,7 +46,7 @@ std::int32_t DrawState::drawNumber()
     // By rejection over 0..90: 0 and numbers already out are thrown back.
     std::int32_t n;
     do {
-        n = m_random.below(HighestNumber + 1);
+        n = m_random.below(highestNumber + 1);
     } while (n == 0 || drawnTable[n] != 0);
 
     drawnTable[n] = n;

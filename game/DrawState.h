@@ -18,22 +18,22 @@ public:
     // at every resetGame.
     using SeedSource = std::function<std::uint64_t()>;
 
-    static constexpr std::int32_t HighestNumber = 90;
-    static constexpr std::int32_t InitialDelaySteps = 500000;
+    static constexpr std::int32_t highestNumber = 90;
+    static constexpr std::int32_t initialDelaySteps = 500000;
 
     // Seeds from the monotonic high-resolution clock.
     DrawState();
     explicit DrawState(SeedSource seeds);
 
     // Entry n holds n once number n is out in this game, else 0; entry 0 is always 0.
-    std::array<std::int32_t, HighestNumber + 1> drawnTable{};
+    std::array<std::int32_t, highestNumber + 1> drawnTable{};
     // The current number; 0 before the first draw of a game.
     std::int32_t lastDrawn = 0;
     // The number before lastDrawn; 0 while fewer than two are out.
     std::int32_t previousDrawn = 0;
-    std::int32_t remainingCount = HighestNumber;
+    std::int32_t remainingCount = highestNumber;
     // Length of the draw wait in progress steps; never negative, kept across games.
-    std::int32_t delaySteps = InitialDelaySteps;
+    std::int32_t delaySteps = initialDelaySteps;
 
     // Starts a new game and seeds the generator anew; delaySteps stays.
     void resetGame();

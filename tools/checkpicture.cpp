@@ -4,11 +4,13 @@
 // otherwise build fine and show as a blank box.
 // Usage: checkpicture SETTING FILE WIDTH HEIGHT
 
-#include "Jpeg.h"
+#include "core/Jpeg.h"
 
 #include <QFile>
 
 #include <cstdio>
+
+using namespace platform;
 
 int main(int argc, char *argv[])
 {

@@ -7,6 +7,7 @@
 #include <QTest>
 
 using namespace Qt::StringLiterals;
+using namespace platform;
 
 namespace {
 
@@ -75,14 +76,14 @@ QImage composite(const QImage &mask, const QList<Copy> &copies, const QColor &ma
     for (int y = 0; y < mask.height(); ++y) {
         for (int x = 0; x < mask.width(); ++x) {
             const QPoint p(x, y);
-            QColor colour = backdrop;
+            QColor color = backdrop;
             for (const Copy &copy : copies) {
                 if (inMask(mask, p - copy.offset))
-                    colour = copy.color;
+                    color = copy.color;
             }
             if (inMask(mask, p))
-                colour = main;
-            expected.setPixelColor(p, colour);
+                color = main;
+            expected.setPixelColor(p, color);
         }
     }
     return expected;
@@ -167,7 +168,7 @@ void TestMyLabel::effects_data()
     QTest::addColumn<bool>("enabled");
     QTest::addColumn<TColor>("rightBottom");
     QTest::addColumn<QList<QPoint>>("offsets");
-    QTest::addColumn<QList<QColor>>("colours");
+    QTest::addColumn<QList<QColor>>("colors");
 
     const QColor gray(128, 128, 128);
     const QColor white(255, 255, 255);
@@ -204,7 +205,7 @@ void TestMyLabel::effects()
     QFETCH(bool, enabled);
     QFETCH(TColor, rightBottom);
     QFETCH(QList<QPoint>, offsets);
-    QFETCH(QList<QColor>, colours);
+    QFETCH(QList<QColor>, colors);
 
     TmyLabel3d label;
     setUpLabel(label, u"HIM"_s);
@@ -216,7 +217,7 @@ void TestMyLabel::effects()
 
     QList<Copy> copies;
     for (qsizetype i = 0; i < offsets.size(); ++i)
-        copies.append({offsets[i], colours[i]});
+        copies.append({offsets[i], colors[i]});
     const QColor main = enabled ? QColor(Qt::black) : toQColor(clGrayText);
     const QImage expected = composite(captionMask(label.caption(), label.size()), copies, main);
     QCOMPARE(paint(label), expected);
@@ -457,14 +458,14 @@ void TestMyLabel::storage()
     // The lock starts off, unlike its declared default: always recorded.
     QCOMPARE(fresh.storedProperties(), QStringList{u"AShadeLTSet"_s});
 
-    TmyLabel3d coloured;
-    coloured.setAStyle3D(TmyLabel3d::Raised3d);
-    coloured.setAShadeLeftTop(clYellow);
-    coloured.setAVShadeOffSet(-10);
-    QCOMPARE(coloured.storedProperties(), (QStringList{u"AStyle3D"_s, u"AShadeLeftTop"_s,
-                                                       u"AVShadeOffSet"_s, u"AShadeLTSet"_s}));
+    TmyLabel3d colored;
+    colored.setAStyle3D(TmyLabel3d::Raised3d);
+    colored.setAShadeLeftTop(clYellow);
+    colored.setAVShadeOffSet(-10);
+    QCOMPARE(colored.storedProperties(), (QStringList{u"AStyle3D"_s, u"AShadeLeftTop"_s,
+                                                      u"AVShadeOffSet"_s, u"AShadeLTSet"_s}));
     TmyLabel3d loaded;
-    reload(coloured, loaded);
+    reload(colored, loaded);
     // The colour is applied while the lock is still off.
     QCOMPARE(loaded.AShadeLeftTop(), clYellow);
     QCOMPARE(loaded.AStyle3D(), TmyLabel3d::Raised3d);

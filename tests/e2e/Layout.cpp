@@ -46,10 +46,10 @@ Board::Cell Board::cellAt(const QImage &screen, const QPoint &client, int n, int
     }
 }
 
-int Board::count(const QImage &screen, const QPoint &client, Cell colour, int scale)
+int Board::count(const QImage &screen, const QPoint &client, Cell color, int scale)
 {
     int found = 0;
     for (int n = 1; n <= 90; ++n)
-        found += cellAt(screen, client, n, scale) == colour;
+        found += cellAt(screen, client, n, scale) == color;
     return found;
 }

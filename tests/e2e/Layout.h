@@ -40,7 +40,7 @@ enum class Cell { Teal, Yellow, Aqua, White, Other };
 QRect cellRect(int n);
 // The colour of cell n at a point inside its bevel.
 Cell cellAt(const QImage &screen, const QPoint &client, int n, int scale = 1);
-int count(const QImage &screen, const QPoint &client, Cell colour, int scale = 1);
+int count(const QImage &screen, const QPoint &client, Cell color, int scale = 1);
 } // namespace Board
 
 namespace SpeedDialog {

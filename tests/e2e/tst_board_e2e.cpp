@@ -16,7 +16,7 @@ private Q_SLOTS:
     void initTestCase();
     void init();
     void startsWithAnUndrawnBoard();
-    void startsCentredWithItsFrame();
+    void startsCenteredWithItsFrame();
     void newGameAfterARefusalKeepsTheFocus();
     void enterDrawsOneNumber();
     void closeAnsweredNoKeepsRunning();
@@ -28,7 +28,7 @@ private Q_SLOTS:
 
 private:
     QImage screen() const { return X11Session::grabScreen(); }
-    int count(Board::Cell colour) const { return Board::count(screen(), m_client, colour); }
+    int count(Board::Cell color) const { return Board::count(screen(), m_client, color); }
     // Draws one number with Enter, from an undrawn board.
     bool drawOne();
     // Sets the draw speed through its dialog: typed, then Kaydet clicked.
@@ -80,7 +80,7 @@ void TestBoardEndToEnd::startsWithAnUndrawnBoard()
     QCOMPARE(Board::count(shot, m_client, Board::Cell::Yellow), 0);
 }
 
-void TestBoardEndToEnd::startsCentredWithItsFrame()
+void TestBoardEndToEnd::startsCenteredWithItsFrame()
 {
     // The whole window, title bar and borders included, as the window manager
     // framed it, has as much room on either side, give or take a pixel.

@@ -21,11 +21,11 @@ bool isMaximised(quint64 window)
 }
 
 // Whether every pixel of area on the screen, sampled every few pixels, has colour.
-bool allOf(const QImage &screen, const QRect &area, QRgb colour)
+bool allOf(const QImage &screen, const QRect &area, QRgb color)
 {
     for (int y = area.top(); y <= area.bottom(); y += 7) {
         for (int x = area.left(); x <= area.right(); x += 7) {
-            if ((screen.pixel(x, y) & 0xFFFFFF) != (colour & 0xFFFFFF))
+            if ((screen.pixel(x, y) & 0xFFFFFF) != (color & 0xFFFFFF))
                 return false;
         }
     }

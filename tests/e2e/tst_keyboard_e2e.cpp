@@ -28,7 +28,7 @@ private Q_SLOTS:
 
 private:
     QImage screen() const { return X11Session::grabScreen(); }
-    int count(Board::Cell colour) const { return Board::count(screen(), m_client, colour); }
+    int count(Board::Cell color) const { return Board::count(screen(), m_client, color); }
     // Presses keys one after the other, the main window focused first.
     bool keys(const QStringList &sequence) const;
     bool drawOne();

@@ -77,7 +77,7 @@ void TestScreens::opensOnTheBoardsScreen_data()
 {
     QTest::addColumn<QString>("opening");
     QTest::addColumn<QString>("title");
-    QTest::addColumn<bool>("centred");
+    QTest::addColumn<bool>("centered");
     QTest::addColumn<QString>("closeKey");
     QTest::newRow("the speed dialog") << u"menu 1"_s << Title::speed << true << u"alt+F4"_s;
     QTest::newRow("the About dialog") << u"menu 2"_s << Title::about << true << u"t"_s;
@@ -92,7 +92,7 @@ void TestScreens::opensOnTheBoardsScreen()
 {
     QFETCH(QString, opening);
     QFETCH(QString, title);
-    QFETCH(bool, centred);
+    QFETCH(bool, centered);
     QFETCH(QString, closeKey);
     QProcess other;
     if (opening == u"menu 1"_s) {
@@ -115,7 +115,7 @@ void TestScreens::opensOnTheBoardsScreen()
     const QRect frame = X11Session::frameGeometry(window);
     QVERIFY2(m_projector.contains(frame),
              qPrintable(describe(frame) + u" not on "_s + describe(m_projector)));
-    if (centred) {
+    if (centered) {
         const QPoint off = frame.center() - m_projector.center();
         QVERIFY2(qAbs(off.x()) <= 1 && qAbs(off.y()) <= 1,
                  qPrintable(describe(frame) + u" off the centre of "_s + describe(m_projector)));

@@ -2,17 +2,17 @@
 #include "ucekishizi.h"
 #include "utombala.h"
 
+#include "addons/SolidProgress.h"
 #include "Board.h"
 #include "BoxAnswerer.h"
-#include "Image.h"
-#include "Label.h"
 #include "MakerInfo.h"
-#include "Memo.h"
 #include "ModalDialog.h"
 #include "Mylabel.h"
-#include "Panel.h"
-#include "PushButton.h"
-#include "SolidProgress.h"
+#include "widgets/Image.h"
+#include "widgets/Label.h"
+#include "widgets/Memo.h"
+#include "widgets/Panel.h"
+#include "widgets/PushButton.h"
 
 #include <QAction>
 #include <QDesktopServices>
@@ -29,6 +29,7 @@
 #include <memory>
 
 using namespace Qt::StringLiterals;
+using namespace platform;
 
 namespace {
 
@@ -118,10 +119,10 @@ QString difference(const QImage &actual, const QRect &area, const QImage &expect
     return QString();
 }
 
-QImage filled(const QSize &size, const QColor &colour)
+QImage filled(const QSize &size, const QColor &color)
 {
     QImage image(size, QImage::Format_RGB32);
-    image.fill(colour);
+    image.fill(color);
     return image;
 }
 } // namespace
@@ -144,7 +145,7 @@ private Q_SLOTS:
     void layout_data();
     void layout();
     void linkLooksRaised();
-    void makerTextCentred();
+    void makerTextCentered();
     void versionPanelAndDate();
     void picturesStretched_data();
     void picturesStretched();
@@ -154,7 +155,7 @@ private Q_SLOTS:
     void link();
     void hint();
     void hintTiming();
-    void centred();
+    void centered();
     void mainWindowBlocked();
     void ampersandInMakerText();
     void freshEachTime();
@@ -290,7 +291,7 @@ void TestAboutDialog::linkLooksRaised()
 
 // The maker's five lines, each centred within the width of the longest, in
 // the dialog's font on the panel's white, "&" shown as itself.
-void TestAboutDialog::makerTextCentred()
+void TestAboutDialog::makerTextCentered()
 {
     Tfmbilgi dialog;
     const QFont font = layoutFont(u"MS Sans Serif"_s, 11);
@@ -542,13 +543,13 @@ void TestAboutDialog::hintTiming()
     });
 }
 
-void TestAboutDialog::centred()
+void TestAboutDialog::centered()
 {
     TForm1 &form = m_board->form;
     const QRect screen = form.screen()->availableGeometry();
     // The whole window, frame and all as far as the platform tells the frame,
     // with as much room on either side, give or take the odd pixel.
-    const auto isCentred = [&screen](const QWidget *window) {
+    const auto isCentered = [&screen](const QWidget *window) {
         const QRect frame = window->frameGeometry();
         const int across = (frame.left() - screen.left()) - (screen.right() - frame.right());
         const int down = (frame.top() - screen.top()) - (screen.bottom() - frame.bottom());
@@ -557,11 +558,11 @@ void TestAboutDialog::centred()
         qWarning() << window->objectName() << frame << "on" << screen;
         return false;
     };
-    withDialog(form, [&](Tfmbilgi *dialog) { QVERIFY(isCentred(dialog)); });
+    withDialog(form, [&](Tfmbilgi *dialog) { QVERIFY(isCentered(dialog)); });
     const bool ran = inModalDialog<Tfmcekishizi>(fmcekishizi, form.ZelvanTombalaHakknda1,
                                                  [&](Tfmcekishizi *dialog) {
                                                      QVERIFY(QTest::qWaitForWindowActive(dialog));
-                                                     QTRY_VERIFY(isCentred(dialog));
+                                                     QTRY_VERIFY(isCentered(dialog));
                                                      dialog->close();
                                                  });
     QVERIFY(ran);

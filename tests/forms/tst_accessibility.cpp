@@ -2,16 +2,17 @@
 #include "ucekishizi.h"
 #include "utombala.h"
 
-#include "Application.h"
+#include "addons/CalcEdit.h"
+#include "addons/CalcPopup.h"
+#include "addons/SolidProgress.h"
+#include "application/Application.h"
+#include "application/FormFocus.h"
 #include "Board.h"
 #include "BoxAnswerer.h"
-#include "CalcEdit.h"
-#include "CalcPopup.h"
 #include "MakerInfo.h"
 #include "ModalDialog.h"
-#include "Panel.h"
-#include "PushButton.h"
-#include "SolidProgress.h"
+#include "widgets/Panel.h"
+#include "widgets/PushButton.h"
 
 #include <QAccessible>
 #include <QClipboard>
@@ -23,6 +24,7 @@
 #include <memory>
 
 using namespace Qt::StringLiterals;
+using namespace platform;
 
 namespace {
 
@@ -171,6 +173,8 @@ private Q_SLOTS:
     void initTestCase()
     {
         Application::setUp();
+        m_focusRules = std::make_unique<FocusRules>();
+        m_calculators = std::make_unique<CalculatorAccessibility>();
         QAccessible::installUpdateHandler(recordUpdate);
         QAccessible::setActive(true);
     }
@@ -194,6 +198,9 @@ private Q_SLOTS:
     void fieldTextAsScreenReadersSeeIt();
 
 private:
+    // The program's focus and screen-reader rules, made as its main() makes them.
+    std::unique_ptr<FocusRules> m_focusRules;
+    std::unique_ptr<CalculatorAccessibility> m_calculators;
     std::unique_ptr<Board> m_board;
 };
 

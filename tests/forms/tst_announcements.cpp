@@ -1,13 +1,14 @@
 #include "utombala.h"
 
-#include "Announcer.h"
+#include "addons/SolidProgress.h"
 #include "BoxAnswerer.h"
-#include "PushButton.h"
-#include "SolidProgress.h"
+#include "os/Announcer.h"
+#include "widgets/PushButton.h"
 
 #include <QTest>
 
 using namespace Qt::StringLiterals;
+using namespace platform;
 
 namespace {
 

@@ -11,6 +11,8 @@
 #include <QAction>
 #include <QTest>
 
+using namespace platform;
+
 namespace {
 
 struct Census {

@@ -1,13 +1,13 @@
 #include "utombala.h"
 
-#include "Application.h"
+#include "addons/SolidProgress.h"
+#include "application/Application.h"
+#include "application/Components.h"
 #include "Board.h"
 #include "BoxAnswerer.h"
-#include "Components.h"
-#include "Memo.h"
-#include "Panel.h"
-#include "PushButton.h"
-#include "SolidProgress.h"
+#include "widgets/Memo.h"
+#include "widgets/Panel.h"
+#include "widgets/PushButton.h"
 
 #include <QAction>
 #include <QKeyEvent>
@@ -19,6 +19,7 @@
 #include <memory>
 
 using namespace Qt::StringLiterals;
+using namespace platform;
 
 namespace {
 
@@ -38,7 +39,7 @@ QStringList memoLines(const TForm1 &form)
 void checkBoard(const TForm1 &form, const QList<int> &drawn)
 {
     const DrawState &state = form.drawState();
-    const QString wrong = wrongCellColours(form);
+    const QString wrong = wrongCellColors(form);
     QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
     QStringList earlier;
     for (qsizetype i = 0; i + 1 < drawn.size(); ++i)

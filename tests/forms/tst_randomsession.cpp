@@ -4,15 +4,15 @@
 #include "ucekishizi.h"
 #include "utombala.h"
 
+#include "addons/CalcEdit.h"
+#include "addons/SolidProgress.h"
 #include "Board.h"
 #include "BoxAnswerer.h"
-#include "CalcEdit.h"
-#include "Memo.h"
 #include "ModalDialog.h"
 #include "Mylabel.h"
-#include "Panel.h"
-#include "PushButton.h"
-#include "SolidProgress.h"
+#include "widgets/Memo.h"
+#include "widgets/Panel.h"
+#include "widgets/PushButton.h"
 
 #include <QAction>
 #include <QDesktopServices>
@@ -21,6 +21,7 @@
 #include <random>
 
 using namespace Qt::StringLiterals;
+using namespace platform;
 
 namespace {
 
@@ -186,7 +187,7 @@ QString Session::check() const
     const DrawState &state = m_form.drawState();
     if (!m_form.isVisible())
         return u"the window closed"_s;
-    if (const QString wrong = wrongCellColours(m_form); !wrong.isEmpty())
+    if (const QString wrong = wrongCellColors(m_form); !wrong.isEmpty())
         return wrong;
     QString listed;
     for (qsizetype i = 0; i + 1 < m_order.size(); ++i)

@@ -7,17 +7,17 @@
 // out and that are not yet deleted (this binary replaces the global
 // allocation functions), and glibc's own figure of bytes in use
 // (mallinfo2's uordblks plus hblkhd), which covers what Qt takes with malloc.
+#include "addons/SolidProgress.h"
 #include "Board.h"
 #include "BoxAnswerer.h"
 #include "HeapBlocks.h"
 #include "ModalDialog.h"
-#include "PushButton.h"
-#include "SolidProgress.h"
 #include "ubilgi.h"
 #include "ucekishizi.h"
 #include "utombala.h"
+#include "widgets/PushButton.h"
 
-#include "CalcEdit.h"
+#include "addons/CalcEdit.h"
 
 #include <QAction>
 #include <QTest>
@@ -26,6 +26,8 @@
 
 #include <malloc.h>
 #include <unistd.h>
+
+using namespace platform;
 
 #if defined(__SANITIZE_ADDRESS__)
 #define TOMBALA_SANITIZED 1

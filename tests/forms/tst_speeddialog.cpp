@@ -1,13 +1,13 @@
 #include "ucekishizi.h"
 #include "utombala.h"
 
+#include "addons/CalcEdit.h"
+#include "addons/CalcPopup.h"
+#include "addons/SolidProgress.h"
 #include "Board.h"
 #include "BoxAnswerer.h"
-#include "CalcEdit.h"
-#include "CalcPopup.h"
 #include "ModalDialog.h"
-#include "PushButton.h"
-#include "SolidProgress.h"
+#include "widgets/PushButton.h"
 
 #include <QAction>
 #include <QPointer>
@@ -18,6 +18,7 @@
 #include <memory>
 
 using namespace Qt::StringLiterals;
+using namespace platform;
 
 namespace {
 

@@ -1,9 +1,11 @@
 // Any bytes given to the JPEG decoder give a picture or a clear error: never a
 // crash, an abort or a hang.
-#include "Jpeg.h"
+#include "core/Jpeg.h"
 
 #include <cstdint>
 #include <cstdlib>
+
+using namespace platform;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {

@@ -1,11 +1,13 @@
 // For any text and any key, the numeric field's rules agree with each other:
 // what the filter lets through is on the way to a number and not below zero,
 // what is written reads back as the same value, and no value leaves the range.
-#include "NumericText.h"
+#include "core/NumericText.h"
 
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+
+using namespace platform;
 
 namespace {
 

@@ -1,7 +1,7 @@
-#include "Announcer.h"
 #include "FakeSpeechService.h"
-#include "ScreenReaderWatch.h"
-#include "SpeechQueue.h"
+#include "os/Announcer.h"
+#include "os/ScreenReaderWatch.h"
+#include "os/SpeechQueue.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>
@@ -14,6 +14,7 @@
 #include <memory>
 
 using namespace Qt::StringLiterals;
+using namespace platform;
 
 namespace {
 

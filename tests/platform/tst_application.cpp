@@ -1,4 +1,4 @@
-#include "Application.h"
+#include "application/Application.h"
 #include "BoxAnswerer.h"
 
 #include <QTest>
@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 using namespace Qt::StringLiterals;
+using namespace platform;
 
 class TestApplication : public QObject
 {

@@ -1,6 +1,5 @@
-#include "BoxAnswerer.h"
-#include "CalcEdit.h"
-#include "CalcPopup.h"
+#include "addons/CalcEdit.h"
+#include "addons/CalcPopup.h"
 
 #include <QAccessible>
 #include <QClipboard>
@@ -17,6 +16,7 @@
 #include <QToolTip>
 
 using namespace Qt::StringLiterals;
+using namespace platform;
 
 namespace {
 
@@ -473,26 +473,29 @@ void TestCalcEdit::notANumberKeepsFocus()
     QTest::keyClick(fixture.field, Qt::Key_Delete);
     QCOMPARE(fixture.field->text(), u"E5"_s);
 
-    BoxAnswerer answerer(QMessageBox::Ok);
+    // The message goes to whoever shows it; the field has not taken the focus
+    // back while a receiver (a modal box) runs.
+    QStringList messages;
+    bool focusBackMeanwhile = true;
+    connect(fixture.field, &CalcEdit::notANumber, fixture.field, [&](const QString &message) {
+        messages.append(message);
+        focusBackMeanwhile = QApplication::focusWidget() == fixture.field;
+    });
     fixture.leave();
     QVERIFY(fixture.field->focusRefused());
-    QTRY_COMPARE(answerer.boxes().size(), 1);
-    QCOMPARE(answerer.boxes().first().text, u"'E5' is not a valid floating point value."_s);
-    QCOMPARE(answerer.boxes().first().icon, QMessageBox::Critical);
+    QTRY_COMPARE(messages, QStringList{u"'E5' is not a valid floating point value"_s});
+    QVERIFY(!focusBackMeanwhile);
     QTRY_COMPARE(fixture.window.focusWidget(), fixture.field);
     QCOMPARE(fixture.field->text(), u"E5"_s);
     QCOMPARE(fixture.field->selectedText(), u"E5"_s);
     // Until the text is read, it has no value of its own.
     QCOMPARE(fixture.field->value(), 500000.0);
 
-    // The box took the activation; give it back as the window manager would.
-    fixture.window.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&fixture.window));
     QTest::keyClicks(fixture.field, u"8"_s);
     fixture.leave();
     QVERIFY(!fixture.field->focusRefused());
     QCOMPARE(fixture.field->value(), 8.0);
-    QCOMPARE(answerer.boxes().size(), 1);
+    QCOMPARE(messages.size(), 1);
 }
 
 void TestCalcEdit::calculator_data()

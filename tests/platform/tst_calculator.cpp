@@ -1,9 +1,10 @@
-#include "Calculator.h"
-#include "CalculatorKeypad.h"
+#include "addons/CalculatorKeypad.h"
+#include "core/Calculator.h"
 
 #include <QTest>
 
 using namespace Qt::StringLiterals;
+using namespace platform;
 
 // Keys as they are typed, or as their buttons are captioned (C, ←, ±).
 static void press(Calculator &calculator, const QString &keys)

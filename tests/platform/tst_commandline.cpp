@@ -1,4 +1,4 @@
-#include "Application.h"
+#include "application/Application.h"
 
 #include <QStyle>
 #include <QTest>
@@ -6,6 +6,7 @@
 #include <array>
 
 using namespace Qt::StringLiterals;
+using namespace platform;
 
 // The program is started with Qt's own options on its command line, which
 // it must not act on; QT_SCALE_FACTOR=2 in its environment, which it must.

@@ -1,6 +1,6 @@
-#include "Memo.h"
-#include "Panel.h"
-#include "SolidProgress.h"
+#include "addons/SolidProgress.h"
+#include "widgets/Memo.h"
+#include "widgets/Panel.h"
 
 #include <QGuiApplication>
 #include <QPainter>
@@ -10,6 +10,7 @@
 #include <memory>
 
 using namespace Qt::StringLiterals;
+using namespace platform;
 
 namespace {
 

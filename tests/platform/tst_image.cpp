@@ -1,7 +1,9 @@
 // The image control as it is seen: the picture stretched over the whole box.
-#include "Image.h"
+#include "widgets/Image.h"
 
 #include <QTest>
+
+using namespace platform;
 
 namespace {
 

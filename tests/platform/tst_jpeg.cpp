@@ -1,4 +1,4 @@
-#include "Jpeg.h"
+#include "core/Jpeg.h"
 #include "MakerInfo.h"
 
 #include <QFile>
@@ -10,6 +10,7 @@
 #include <jpeglib.h>
 
 using namespace Qt::StringLiterals;
+using namespace platform;
 
 namespace {
 

@@ -1,12 +1,13 @@
 // The plain label as it is seen: each painting is compared with one made
 // here with QPainter from what the label should show.
-#include "Label.h"
-#include "Panel.h"
+#include "widgets/Label.h"
+#include "widgets/Panel.h"
 
 #include <QPainter>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
+using namespace platform;
 
 namespace {
 
@@ -160,7 +161,7 @@ void TestLabel::text()
 
 void TestLabel::disabledIsGrey_data()
 {
-    QTest::addColumn<bool>("ownColour");
+    QTest::addColumn<bool>("ownColor");
     QTest::newRow("with the desktop's colours") << false;
     QTest::newRow("with a text colour of its own") << true;
 }
@@ -168,11 +169,11 @@ void TestLabel::disabledIsGrey_data()
 // Disabled, the text is the desktop's grey, whatever colour it has otherwise.
 void TestLabel::disabledIsGrey()
 {
-    QFETCH(bool, ownColour);
+    QFETCH(bool, ownColor);
 
     Label label;
     setUp(label, u"Kapalı"_s);
-    if (!ownColour)
+    if (!ownColor)
         label.setPalette(QPalette());
     label.setTransparent(true);
     label.setEnabled(false);

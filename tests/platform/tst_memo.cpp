@@ -1,5 +1,5 @@
 // The list of lines: what it shows as lines come in, and the keys it keeps.
-#include "Memo.h"
+#include "widgets/Memo.h"
 
 #include <QKeyEvent>
 #include <QScrollBar>
@@ -7,6 +7,7 @@
 #include <QTextBlock>
 
 using namespace Qt::StringLiterals;
+using namespace platform;
 
 namespace {
 
@@ -50,7 +51,7 @@ private Q_SLOTS:
     void scrollsToTheNewestLine();
     void keepsEnter_data();
     void keepsEnter();
-    void colour();
+    void color();
 
 private:
     KeyRecorder *m_window = nullptr;
@@ -147,7 +148,7 @@ void TestMemo::keepsEnter()
 }
 
 // The colour is the face behind the lines.
-void TestMemo::colour()
+void TestMemo::color()
 {
     m_memo->setColor(clAqua);
     m_memo->appendLine(u"9"_s);

@@ -1,10 +1,12 @@
 // The draw and the bar's quiet updates must not touch the heap: this binary
 // counts what the global allocation functions are asked for.
+#include "addons/SolidProgress.h"
 #include "DrawState.h"
 #include "HeapBlocks.h"
-#include "SolidProgress.h"
 
 #include <QTest>
+
+using namespace platform;
 
 class TestNoAllocation : public QObject
 {

@@ -1,10 +1,11 @@
-#include "NumericText.h"
+#include "core/NumericText.h"
 
 #include <QTest>
 
 #include <limits>
 
 using namespace Qt::StringLiterals;
+using namespace platform;
 
 class TestNumericText : public QObject
 {

@@ -1,11 +1,12 @@
 // The panel as it is seen: its face, bevels and caption, compared with a
 // painting made here with QPainter from the desktop's colours.
-#include "Panel.h"
+#include "widgets/Panel.h"
 
 #include <QPainter>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
+using namespace platform;
 
 namespace {
 
@@ -41,7 +42,7 @@ QList<QPoint> drawRing(QPainter &painter, const QRect &rect, const QColor &topLe
 
 struct Expected {
     QImage image;
-    QList<QPoint> eitherColour;
+    QList<QPoint> eitherColor;
 };
 
 // How a panel of size must look.
@@ -55,18 +56,18 @@ Expected reference(const QSize &size, const QColor &face, Panel::Bevel bevel, bo
     if (sunkenBorder) {
         // The desktop's sunken edge: a dark ring round a darker one, lit from
         // the bottom right.
-        expected.eitherColour +=
+        expected.eitherColor +=
             drawRing(painter, inside, desktop(QPalette::Dark), desktop(QPalette::Light));
         inside.adjust(1, 1, -1, -1);
-        expected.eitherColour +=
+        expected.eitherColor +=
             drawRing(painter, inside, desktop(QPalette::Shadow), desktop(QPalette::Midlight));
         inside.adjust(1, 1, -1, -1);
     }
     if (bevel == Panel::Bevel::Raised)
-        expected.eitherColour +=
+        expected.eitherColor +=
             drawRing(painter, inside, desktop(QPalette::Light), desktop(QPalette::Dark));
     if (bevel == Panel::Bevel::Lowered)
-        expected.eitherColour +=
+        expected.eitherColor +=
             drawRing(painter, inside, desktop(QPalette::Dark), desktop(QPalette::Light));
     painter.setFont(crispFont());
     painter.setPen(text);
@@ -82,7 +83,7 @@ QString firstDifference(const QImage &actual, const Expected &expected)
     for (int y = 0; y < actual.height(); ++y) {
         for (int x = 0; x < actual.width(); ++x) {
             const QPoint p(x, y);
-            if (expected.eitherColour.contains(p))
+            if (expected.eitherColor.contains(p))
                 continue;
             if (actual.pixel(p) != expected.image.pixel(p))
                 return u"at %1,%2: %3, not %4"_s.arg(x).arg(y).arg(

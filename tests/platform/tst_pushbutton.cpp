@@ -1,10 +1,11 @@
 // The push button as it is seen: its caption in its own colour while it can
 // be pressed, greyed as the desktop greys any button while it cannot.
-#include "PushButton.h"
+#include "widgets/PushButton.h"
 
 #include <QTest>
 
 using namespace Qt::StringLiterals;
+using namespace platform;
 
 namespace {
 
@@ -22,11 +23,11 @@ void setUp(Button &button, bool enabled)
     button.setEnabled(enabled);
 }
 
-bool shows(const QImage &shot, const QColor &colour)
+bool shows(const QImage &shot, const QColor &color)
 {
     for (int y = 0; y < shot.height(); ++y) {
         for (int x = 0; x < shot.width(); ++x) {
-            if (shot.pixelColor(x, y) == colour)
+            if (shot.pixelColor(x, y) == color)
                 return true;
         }
     }

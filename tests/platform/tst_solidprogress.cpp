@@ -1,11 +1,13 @@
+#include "addons/SolidProgress.h"
 #include "PaintCounter.h"
-#include "SolidProgress.h"
 
 #include <QEvent>
 #include <QPainter>
 #include <QTest>
 
 #include <cmath>
+
+using namespace platform;
 
 namespace {
 

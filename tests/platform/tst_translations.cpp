@@ -1,4 +1,4 @@
-#include "Application.h"
+#include "application/Application.h"
 
 #include <QLibraryInfo>
 #include <QMessageBox>
@@ -8,6 +8,7 @@
 
 // Run with a Turkish desktop: the standard buttons read Turkish.
 using namespace Qt::StringLiterals;
+using namespace platform;
 
 class TestTranslations : public QObject
 {

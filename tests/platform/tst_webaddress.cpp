@@ -1,13 +1,14 @@
 // Only absolute http and https addresses go to the desktop. Every scheme the
 // table uses has a recording handler, and the offscreen platform opens
 // nothing itself: nothing real is started.
-#include "WebAddress.h"
+#include "os/WebAddress.h"
 
 #include <QDesktopServices>
 #include <QTest>
 #include <QUrl>
 
 using namespace Qt::StringLiterals;
+using namespace platform;
 
 class UrlRecorder : public QObject
 {

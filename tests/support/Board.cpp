@@ -1,13 +1,14 @@
 #include "Board.h"
 
-#include "Panel.h"
-#include "PushButton.h"
-#include "SolidProgress.h"
+#include "addons/SolidProgress.h"
+#include "widgets/Panel.h"
+#include "widgets/PushButton.h"
 
 #include <QImage>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
+using namespace platform;
 
 bool Board::show()
 {
@@ -63,14 +64,14 @@ QString describe(int n, const QString &what)
     return u"cell %1: %2"_s.arg(n).arg(what);
 }
 
-QString colourName(const QColor &colour)
+QString colorName(const QColor &color)
 {
-    return colour.name();
+    return color.name();
 }
 
 } // namespace
 
-QString wrongCellColours(const TForm1 &form)
+QString wrongCellColors(const TForm1 &form)
 {
     for (int n = 1; n <= 90; ++n) {
         const Panel *cell = form.findChild<Panel *>(u"pn%1"_s.arg(n));
@@ -81,8 +82,8 @@ QString wrongCellColours(const TForm1 &form)
         const QColor text = toQColor(cell->fontColor());
         if (background != want.background || text != want.text)
             return describe(n, u"%1 on %2, not %3 on %4"_s.arg(
-                                   colourName(text), colourName(background), colourName(want.text),
-                                   colourName(want.background)));
+                                   colorName(text), colorName(background), colorName(want.text),
+                                   colorName(want.background)));
         if (cell->caption() != QString::number(n))
             return describe(n, u"reads \"%1\""_s.arg(cell->caption()));
     }
@@ -101,7 +102,7 @@ QString wrongCellPixels(const TForm1 &form)
         const QColor face = shot.pixelColor(4, 4);
         if (face != want.background)
             return describe(
-                n, u"its face is %1, not %2"_s.arg(colourName(face), colourName(want.background)));
+                n, u"its face is %1, not %2"_s.arg(colorName(face), colorName(want.background)));
         // The strokes of the number are wide enough to have pixels of their
         // colour exactly, whatever the smoothing does at their edges.
         int inText = 0;
@@ -110,7 +111,7 @@ QString wrongCellPixels(const TForm1 &form)
                 inText += shot.pixelColor(x, y) == want.text;
         }
         if (inText < 20)
-            return describe(n, u"its number is not in %1"_s.arg(colourName(want.text)));
+            return describe(n, u"its number is not in %1"_s.arg(colorName(want.text)));
     }
     return QString();
 }

@@ -6,7 +6,9 @@
 #include <QColor>
 #include <QString>
 
+namespace platform {
 class Panel;
+} // namespace platform
 
 // The main window as the widget tests drive it, at the start speed until
 // told otherwise. The constructor checks nothing: a test's init() calls
@@ -41,7 +43,7 @@ CellLook expectedLook(CellState state);
 // Empty when every cell has its state's colours and its number; otherwise
 // what is wrong with the first cell that is not so. By the panels' settings:
 // quick enough to ask after every action.
-QString wrongCellColours(const TForm1 &form);
+QString wrongCellColors(const TForm1 &form);
 
 // The same, by what each cell shows on screen: its face in the background
 // colour and its number in the text colour.

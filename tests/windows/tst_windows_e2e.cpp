@@ -20,7 +20,7 @@ private Q_SLOTS:
     void initTestCase();
     void init();
     void showsTheDesignedWindow();
-    void enterDrawsAndColoursTheBoard();
+    void enterDrawsAndColorsTheBoard();
     void dialogOpensAndClosesByKeys_data();
     void dialogOpensAndClosesByKeys();
     void aboutLinkOpensTheAddress();
@@ -31,7 +31,7 @@ private Q_SLOTS:
 
 private:
     QImage screen() const { return X11Session::grabScreen(); }
-    int count(Board::Cell colour) const { return Board::count(screen(), m_client, colour); }
+    int count(Board::Cell color) const { return Board::count(screen(), m_client, color); }
     // Draws with Enter, each draw seen on the screen before the next.
     bool draw(int times);
     // The board after three draws: one yellow, one aqua, one white, the rest teal.
@@ -167,7 +167,7 @@ void TestWindowsProgram::showsTheDesignedWindow()
     QVERIFY((shot.pixel(margin - QPoint(0, 3)) & 0xFFFFFF) != 0x008080u);
 }
 
-void TestWindowsProgram::enterDrawsAndColoursTheBoard()
+void TestWindowsProgram::enterDrawsAndColorsTheBoard()
 {
     // The first Enter presses the focused draw button; while a draw runs the
     // button is disabled and the window itself takes the next.

@@ -1,0 +1,21 @@
+cmake_minimum_required(VERSION 3.25)
+# Fails when a file of room ROOM includes a header of a room that is neither
+# ROOM itself nor one of USES. Run by the build (cmake/Rooms.cmake).
+set(allowed ${ROOM} ${USES})
+set(faults)
+foreach(file IN LISTS FILES)
+    file(STRINGS ${file} lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
+    foreach(line IN LISTS lines)
+        if(line MATCHES "\"([A-Za-z_]+)/" AND CMAKE_MATCH_1 IN_LIST ROOMS
+           AND NOT CMAKE_MATCH_1 IN_LIST allowed)
+            list(APPEND faults "${file}: ${line}")
+        elseif(line MATCHES "\"[^/\"]+\"")
+            list(APPEND faults "${file}: ${line} (name the folder)")
+        endif()
+    endforeach()
+endforeach()
+if(faults)
+    list(JOIN faults "\n  " text)
+    message(FATAL_ERROR "${ROOM}/ may include only ${allowed}:\n  ${text}")
+endif()
+file(TOUCH ${STAMP})

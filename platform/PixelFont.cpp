@@ -1,9 +1,0 @@
-#include "PixelFont.h"
-
-QFont pixelFont(const QString &family, int characterHeight, bool bold)
-{
-    QFont font(family);
-    font.setPixelSize(characterHeight);
-    font.setBold(bold);
-    return font;
-}

@@ -1,5 +1,0 @@
-#include "SessionBus.h"
-
-// Windows has no session bus to launch.
-void doWithoutAbsentSessionBus()
-{}

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "core/Calculator.h"
+
+#include <QFrame>
+
+class QLabel;
+class QToolButton;
+
+namespace platform {
+
+struct CalculatorKey;
+
+// The calculator that drops down below a numeric field. It closes with its
+// result on =, Enter or %, and without one on Escape or a click outside it.
+class CalcPopup : public QFrame
+{
+    Q_OBJECT
+
+public:
+    explicit CalcPopup(QWidget *parent = nullptr);
+
+    // Shows the popup with its top-left corner at the given screen point,
+    // starting from value.
+    void popup(const QPoint &topLeft, double value);
+
+    QString displayText() const;
+    // The key in the grid whose caption is text, for tests and accessibility.
+    QToolButton *button(const QString &text) const;
+
+Q_SIGNALS:
+    // Emitted once with a result, just before the popup closes.
+    void resultChosen(double value);
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    QChar decimalSeparator() const;
+    void press(const CalculatorKey &key);
+    void finish();
+    void refresh();
+
+    Calculator m_calculator;
+    QLabel *m_display = nullptr;
+    QList<QToolButton *> m_buttons;
+};
+
+// While it lives, screen readers find a calculator that is shown, below the
+// dialog of its field, with its display and keys. Dialogs created before it
+// do not list it. The program makes one at its start; one at a time.
+class CalculatorAccessibility
+{
+public:
+    CalculatorAccessibility();
+    ~CalculatorAccessibility();
+    CalculatorAccessibility(const CalculatorAccessibility &) = delete;
+    CalculatorAccessibility &operator=(const CalculatorAccessibility &) = delete;
+};
+
+} // namespace platform

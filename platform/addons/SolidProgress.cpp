@@ -1,0 +1,91 @@
+#include "addons/SolidProgress.h"
+
+#include <QPainter>
+
+namespace platform {
+
+SolidProgress::SolidProgress(QWidget *parent) : QWidget(parent)
+{
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    computeFill();
+}
+
+void SolidProgress::setMaximum(int maximum)
+{
+    if (maximum == m_maximum)
+        return;
+    m_maximum = std::max(maximum, m_minimum);
+    m_position = std::min(m_position, m_maximum);
+    computeFill();
+    update();
+}
+
+void SolidProgress::setColors(TColor fill, TColor background)
+{
+    if (fill == m_fillColor && background == m_background)
+        return;
+    m_fillColor = fill;
+    m_background = background;
+    update();
+}
+
+void SolidProgress::fillChanged()
+{
+    if (computeFill())
+        repaint();
+}
+
+void SolidProgress::setSameFill(std::int64_t from, std::int64_t to)
+{
+    // Kept inside the range, so that a position in it needs no clamping.
+    from = std::max<std::int64_t>(from, m_minimum);
+    to = std::min<std::int64_t>(to, std::int64_t(m_maximum) + 1);
+    m_sameFillFrom = from;
+    m_sameFillSpan = to > from ? std::uint64_t(to - from) : 0;
+}
+
+bool SolidProgress::computeFill()
+{
+    const std::int64_t range = std::int64_t(m_maximum) - m_minimum;
+    const std::int64_t inner = width() - 2;
+    if (range == 0 || inner < 0) {
+        // Nothing to scale by: the fill stays as it was for every position.
+        setSameFill(m_minimum, std::int64_t(m_maximum) + 1);
+        return false;
+    }
+    const std::int64_t done = std::int64_t(m_position) - m_minimum;
+    // Rounded to the nearest pixel, halves up.
+    const std::int64_t filled = (2 * done * inner + range) / (2 * range);
+
+    // The first position whose rounded fill reaches f pixels.
+    const auto firstPositionOf = [&](std::int64_t f) -> std::int64_t {
+        if (f <= 0)
+            return m_minimum;
+        const std::int64_t numerator = range * (2 * f - 1);
+        const std::int64_t denominator = 2 * inner;
+        return m_minimum + (numerator + denominator - 1) / denominator;
+    };
+    setSameFill(firstPositionOf(filled),
+                filled >= inner ? std::int64_t(m_maximum) + 1 : firstPositionOf(filled + 1));
+
+    const bool changed = int(filled) != m_filled;
+    m_filled = int(filled);
+    return changed;
+}
+
+void SolidProgress::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    const QColor background = toQColor(m_background);
+    painter.fillRect(rect(), background);
+    if (m_filled > 0)
+        painter.fillRect(1, 1, m_filled, height() - 2, toQColor(m_fillColor));
+}
+
+void SolidProgress::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    computeFill();
+}
+
+} // namespace platform

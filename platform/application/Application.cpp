@@ -1,0 +1,181 @@
+#include "application/Application.h"
+
+#include "application/FormFocus.h"
+#include "application/WindowPlacement.h"
+#include "os/Desktop.h"
+#include "os/SessionBus.h"
+#include "os/SessionEnd.h"
+
+#include <QFileInfo>
+#include <QFont>
+#include <QIcon>
+#include <QLocale>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QTranslator>
+
+using namespace Qt::StringLiterals;
+
+namespace platform {
+
+namespace {
+
+// What Qt sees of the command line: the program's name alone. QApplication
+// keeps references to both for its whole life.
+int qtArgumentCount = 0;
+char *qtArguments[2] = {nullptr, nullptr};
+
+int &programNameOnly(int argc, char **argv)
+{
+    qtArgumentCount = argc > 0 ? 1 : 0;
+    qtArguments[0] = argc > 0 ? argv[0] : nullptr;
+    return qtArgumentCount;
+}
+
+// Qt decides once, as the application starts, whether to appear on the
+// accessibility bus, and then only if a screen reader was already on: a
+// screen reader started later would never see the program. Appear whenever
+// the bus exists, as the desktop's own toolkits do; with nobody listening
+// that costs nothing.
+int &exposedToAccessibility(int &argc)
+{
+    if (!qEnvironmentVariableIsSet("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"))
+        qputenv("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1");
+    return argc;
+}
+
+// Settles what Qt reads as it starts: the command line, and the environment.
+int &beforeQtStarts(int argc, char **argv)
+{
+    doWithoutAbsentSessionBus();
+    return exposedToAccessibility(programNameOnly(argc, argv));
+}
+
+} // namespace
+
+Application::Application(int &argc, char **argv)
+    : QApplication(beforeQtStarts(argc, argv), qtArguments)
+{
+    setUp();
+    neverRestartWithSession();
+}
+
+bool Application::event(QEvent *event)
+{
+    if (event->type() != QEvent::Quit)
+        return QApplication::event(event);
+    // Qt answers the quit by closing every window.
+    const QuitScope quitting;
+    return QApplication::event(event);
+}
+
+void Application::setUp()
+{
+    substituteDesignFonts();
+    loadTranslations(qtTranslationsDirectory());
+    QGuiApplication::setWindowIcon(QIcon(u":/MAINICON.png"_s));
+}
+
+bool Application::loadTranslations(const QString &directory)
+{
+    // Evet, Hayır, Tamam on a Turkish desktop.
+    static QTranslator *translator = nullptr;
+    if (translator) {
+        QCoreApplication::removeTranslator(translator);
+        delete translator;
+        translator = nullptr;
+    }
+    auto *candidate = new QTranslator(qApp);
+    if (!candidate->load(QLocale::system(), u"qtbase"_s, u"_"_s, directory)) {
+        delete candidate;
+        return false;
+    }
+    QCoreApplication::installTranslator(candidate);
+    translator = candidate;
+    return true;
+}
+
+QString Application::titleFromProgramPath(const QString &path)
+{
+    QString name = QFileInfo(path).fileName();
+    const qsizetype dot = name.indexOf(u'.');
+    if (dot >= 0)
+        name.truncate(dot);
+    if (name.size() > 1)
+        name = name.left(1) + name.mid(1).toLower();
+    return name;
+}
+
+QString Application::title()
+{
+    return titleFromProgramPath(QCoreApplication::applicationFilePath());
+}
+
+QString Application::errorBoxText(const QString &message)
+{
+    if (!message.isEmpty() && message.back() > u'.')
+        return message + u'.';
+    return message;
+}
+
+// Over the window in front, or over the main window while another program's
+// is in front: never where the pointer happens to be. Never a window already
+// closed: a dialog that was closed waits for its release, which would take a
+// box on it down too.
+static QWidget *boxParent()
+{
+    for (QWidget *window :
+         {QApplication::activeModalWidget(), QApplication::activeWindow(), shownMainWindow()}) {
+        if (window && window->isVisible())
+            return window;
+    }
+    return nullptr;
+}
+
+// Runs the box and gives the window under it back its focus.
+static int execBox(QMessageBox &box)
+{
+    const QPointer<QWidget> under = box.parentWidget() ? box.parentWidget()->window() : nullptr;
+    const int answer = box.exec();
+    focusAsReactivated(under);
+    return answer;
+}
+
+void Application::showErrorBox(const QString &message)
+{
+    QMessageBox box(QMessageBox::Critical, title(), errorBoxText(message), QMessageBox::Ok,
+                    boxParent());
+    box.setWindowModality(Qt::ApplicationModal);
+    execBox(box);
+}
+
+bool Application::askYesNo(const QString &question)
+{
+    QMessageBox box(QMessageBox::Question, u"Uyarı"_s, question, QMessageBox::Yes | QMessageBox::No,
+                    boxParent());
+    box.setWindowModality(Qt::ApplicationModal);
+    box.setDefaultButton(QMessageBox::No);
+    box.setEscapeButton(QMessageBox::No);
+    box.setProperty(titleIsItsRole, true);
+    return execBox(box) == QMessageBox::Yes;
+}
+
+void Application::showCurrentException() noexcept
+{
+    try {
+        try {
+            throw;
+        } catch (const Exception &e) {
+            showErrorBox(e.message());
+        } catch (const std::exception &e) {
+            showErrorBox(QString::fromLocal8Bit(e.what()));
+        } catch (...) {
+            showErrorBox(u"Beklenmeyen bir hata oluştu"_s);
+        }
+    } catch (...) {
+        // Showing the box failed too (out of memory, say): nothing more can be told.
+    }
+}
+
+} // namespace platform

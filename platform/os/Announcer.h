@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QString>
+
+namespace platform {
+
+// Tells a screen-reader user something that happened away from the focus,
+// such as a number just drawn. It speaks only while a screen reader is
+// running; for everybody else the program stays silent and starts no speech
+// service. Saying never waits for the speech service: a service that is slow,
+// frozen or gone costs the sentence at most, never the board.
+class Announcer
+{
+public:
+    virtual ~Announcer() = default;
+
+    // One short sentence, spoken after whatever the screen reader is saying,
+    // in the order said and at most once.
+    virtual void say(const QString &text) = 0;
+
+    // The desktop's announcer, unless a test has put its own in place.
+    static Announcer &current();
+    // Puts announcer in place of the desktop's, nullptr brings that back; the
+    // caller keeps it alive while it is in place.
+    static void replace(Announcer *announcer);
+
+private:
+    // The platform's own, made on first use; needs the application object.
+    static Announcer &desktop();
+};
+
+} // namespace platform

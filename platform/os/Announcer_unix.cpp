@@ -1,0 +1,61 @@
+#include "os/Announcer.h"
+
+#include "os/ScreenReaderWatch.h"
+#include "os/SpeechQueue.h"
+
+#include <QCoreApplication>
+#include <QPointer>
+#include <QStringList>
+
+namespace platform {
+
+namespace {
+
+// Speech goes to speech-dispatcher, which the screen reader speaks through
+// too, so the two queue behind each other; whether a screen reader runs, the
+// accessibility bus's launcher tells.
+class DesktopAnnouncer final : public Announcer
+{
+public:
+    DesktopAnnouncer() : m_watch(new ScreenReaderWatch(QCoreApplication::instance()))
+    {
+        QObject::connect(m_watch, &ScreenReaderWatch::changed, m_watch, [this](bool running) {
+            if (!running) {
+                m_early.clear();
+                m_speech.cancel();
+                return;
+            }
+            for (const QString &text : std::exchange(m_early, {}))
+                m_speech.say(text);
+        });
+    }
+
+    void say(const QString &text) override
+    {
+        if (!m_watch)
+            return;
+        // Said before the launcher's first answer: kept until it comes.
+        if (!m_watch->isKnown()) {
+            if (m_early.size() < qsizetype(SpeechQueue::maxWaiting))
+                m_early.append(text);
+            return;
+        }
+        if (m_watch->isRunning())
+            m_speech.say(text);
+    }
+
+private:
+    QPointer<ScreenReaderWatch> m_watch;
+    QStringList m_early;
+    SpeechQueue m_speech;
+};
+
+} // namespace
+
+Announcer &Announcer::desktop()
+{
+    static DesktopAnnouncer desktop;
+    return desktop;
+}
+
+} // namespace platform

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QObject>
+#include <QVariantMap>
+
+namespace platform {
+
+// Whether the desktop runs a screen reader. The accessibility bus's launcher
+// says so when the desktop started one; a screen reader started by hand only
+// turns accessibility on, and then it shows by what it listens to on the
+// accessibility bus: the names of things and the loading of documents, which
+// only something that reads the screen aloud or in braille wants (an
+// on-screen keyboard or a focus tracker listens to focus and text alone).
+// Everything is asked without waiting for the answer, then followed through
+// change notices, so that reading the state costs nothing and a launcher or
+// bus that is slow or frozen holds up nobody.
+class ScreenReaderWatch : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit ScreenReaderWatch(QObject *parent = nullptr);
+
+    // False until the first answer (or the knowledge that there is no
+    // launcher to give one).
+    bool isKnown() const { return m_known; }
+    bool isRunning() const { return m_running; }
+
+Q_SIGNALS:
+    // Emitted when the state first becomes known and on every change.
+    void changed(bool running);
+
+private Q_SLOTS:
+    // The launcher's PropertiesChanged signal.
+    void propertiesChanged(const QString &interface, const QVariantMap &changed,
+                           const QStringList &invalidated);
+    // The registry's EventListenerRegistered and EventListenerDeregistered.
+    void listenersChanged(const QString &bus, const QString &event);
+
+private:
+    void ask();
+    void update(const QVariantMap &properties);
+    void settle(bool running);
+    void decide();
+    // Follows the listeners on the accessibility bus, connecting to it first.
+    void watchListeners();
+    void askListeners();
+    // No accessibility bus to ask: no screen reader heard there.
+    void listenersUnknowable();
+
+    bool m_known = false;
+    bool m_running = false;
+    bool m_screenReaderEnabled = false;
+    bool m_accessibilityEnabled = false;
+    bool m_readerListens = false;
+    bool m_listenersKnown = false;
+    // The connection to the accessibility bus, by name, once made.
+    QString m_busName;
+};
+
+} // namespace platform

@@ -1,0 +1,200 @@
+#include "os/SpeechQueue.h"
+
+#include <libspeechd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <condition_variable>
+#include <csignal>
+#include <cstdlib>
+#include <deque>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <utility>
+
+#include <pthread.h>
+#include <sys/socket.h>
+#include <sys/time.h>
+
+namespace platform {
+
+using Clock = std::chrono::steady_clock;
+
+struct SpeechQueue::Shared {
+    std::mutex mutex;
+    std::condition_variable wake;
+    std::condition_variable ended;
+    struct Sentence {
+        std::string text;
+        Clock::time_point said;
+    };
+    std::deque<Sentence> waiting;
+    bool cancelRequested = false;
+    bool stopping = false;
+    bool finished = false;
+    // The connection's socket while one is open, so that the owner can cut a
+    // wait on a frozen service short; read and written under the mutex.
+    int socket = -1;
+};
+
+namespace {
+
+// The thread's side: everything that may block lives here.
+class Speaker
+{
+public:
+    explicit Speaker(SpeechQueue::Shared &shared) : m_shared(shared) {}
+    ~Speaker() { disconnect(); }
+
+    // True once the service has taken text.
+    bool speak(const std::string &text)
+    {
+        // A connection that the service has closed (it was stopped or
+        // restarted) fails at once with EPIPE, before the service could have
+        // taken the text: then a new connection gets it. Any other failure,
+        // a reply that never came, might follow a sentence that was taken,
+        // and trying again could speak it twice.
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            if (!connect())
+                return false;
+            errno = 0;
+            // The priority the screen reader itself speaks at: queued behind
+            // what it is saying, and not cut off by what it says next.
+            if (spd_say(m_speech, SPD_MESSAGE, text.c_str()) >= 0)
+                return true;
+            const bool gone = errno == EPIPE || errno == ECONNRESET;
+            disconnect();
+            if (!gone)
+                return false;
+        }
+        return false;
+    }
+
+    void cancel()
+    {
+        if (m_speech)
+            spd_cancel(m_speech);
+        disconnect();
+    }
+
+private:
+    bool connect()
+    {
+        if (m_speech)
+            return true;
+        char *error = nullptr;
+        // No autospawn: a desktop without the service stays without it. The
+        // address comes from SPEECHD_ADDRESS or the user's runtime folder.
+        // The greeting may block on a frozen service; only this thread waits.
+        SPDConnection *speech =
+            spd_open2("tombala", "main", nullptr, SPD_MODE_SINGLE, nullptr, 0, &error);
+        std::free(error);
+        if (!speech)
+            return false;
+        timeval timeout{SpeechQueue::answerTimeout / 1000,
+                        (SpeechQueue::answerTimeout % 1000) * 1000};
+        setsockopt(speech->socket, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
+        setsockopt(speech->socket, SOL_SOCKET, SO_SNDTIMEO, &timeout, sizeof timeout);
+        {
+            const std::lock_guard lock(m_shared.mutex);
+            m_shared.socket = speech->socket;
+        }
+        m_speech = speech;
+        if (spd_set_language(m_speech, "tr") < 0) {
+            disconnect();
+            return false;
+        }
+        return true;
+    }
+
+    void disconnect()
+    {
+        if (!m_speech)
+            return;
+        {
+            const std::lock_guard lock(m_shared.mutex);
+            m_shared.socket = -1;
+        }
+        spd_close(std::exchange(m_speech, nullptr));
+    }
+
+    SpeechQueue::Shared &m_shared;
+    SPDConnection *m_speech = nullptr;
+};
+
+} // namespace
+
+SpeechQueue::SpeechQueue() : m_shared(std::make_shared<Shared>())
+{
+    std::thread([shared = m_shared] {
+        // A service that died while we wrote to it must cost the sentence,
+        // not the process: the write then fails with EPIPE instead.
+        sigset_t pipe;
+        sigemptyset(&pipe);
+        sigaddset(&pipe, SIGPIPE);
+        pthread_sigmask(SIG_BLOCK, &pipe, nullptr);
+        {
+            Speaker speaker(*shared);
+            std::unique_lock lock(shared->mutex);
+            for (;;) {
+                shared->wake.wait(lock, [&] {
+                    return shared->stopping || shared->cancelRequested || !shared->waiting.empty();
+                });
+                if (shared->stopping)
+                    break;
+                if (std::exchange(shared->cancelRequested, false)) {
+                    lock.unlock();
+                    speaker.cancel();
+                    lock.lock();
+                    continue;
+                }
+                const Shared::Sentence sentence = std::move(shared->waiting.front());
+                shared->waiting.pop_front();
+                if (Clock::now() - sentence.said > std::chrono::milliseconds(staleAfter))
+                    continue;
+                lock.unlock();
+                speaker.speak(sentence.text);
+                lock.lock();
+            }
+        }
+        const std::lock_guard lock(shared->mutex);
+        shared->finished = true;
+        shared->ended.notify_all();
+    }).detach();
+}
+
+SpeechQueue::~SpeechQueue()
+{
+    std::unique_lock lock(m_shared->mutex);
+    m_shared->stopping = true;
+    m_shared->waiting.clear();
+    // Wakes a thread that waits for a frozen service's answer.
+    if (m_shared->socket >= 0)
+        shutdown(m_shared->socket, SHUT_RDWR);
+    m_shared->wake.notify_all();
+    // A thread still in the service's greeting is left to end with the
+    // process: it holds nothing but its share of the state.
+    m_shared->ended.wait_for(lock, std::chrono::milliseconds(500),
+                             [&] { return m_shared->finished; });
+}
+
+void SpeechQueue::say(const QString &text)
+{
+    std::string utf8 = text.toStdString();
+    const std::lock_guard lock(m_shared->mutex);
+    if (m_shared->waiting.size() >= maxWaiting)
+        m_shared->waiting.pop_front();
+    m_shared->waiting.push_back({std::move(utf8), Clock::now()});
+    m_shared->wake.notify_one();
+}
+
+void SpeechQueue::cancel()
+{
+    const std::lock_guard lock(m_shared->mutex);
+    m_shared->waiting.clear();
+    m_shared->cancelRequested = true;
+    m_shared->wake.notify_one();
+}
+
+} // namespace platform

@@ -1,0 +1,73 @@
+#include "widgets/MainMenu.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QShortcut>
+#include <QStyleOptionMenuItem>
+
+namespace platform {
+
+MainMenu::MainMenu(QWidget *window) : QMenuBar(window)
+{
+    auto *f10 = new QShortcut(QKeySequence(Qt::Key_F10), window);
+    f10->setContext(Qt::WindowShortcut);
+    connect(f10, &QShortcut::activated, this, &MainMenu::toggleKeyboardMode);
+    // Connected before any item's own handler, so it runs first.
+    connect(this, &QMenuBar::triggered, this, &MainMenu::leaveKeyboardMode);
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *old, QWidget *now) {
+        if (now == this && old != this) {
+            m_focusBefore = old && old->window() == this->window() ? old : nullptr;
+            m_hadFocus = true;
+        }
+    });
+}
+
+void MainMenu::toggleKeyboardMode()
+{
+    // The menu bar's keyboard mode is what a lone Alt toggles: press and
+    // release it on the window's behalf.
+    QWidget *target = QApplication::focusWidget();
+    if (!target || target->window() != window())
+        target = window();
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Alt, Qt::AltModifier);
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_Alt, Qt::NoModifier);
+    QApplication::sendEvent(target, &press);
+    QApplication::sendEvent(QApplication::focusWidget() ? QApplication::focusWidget() : target,
+                            &release);
+}
+
+void MainMenu::leaveKeyboardMode()
+{
+    if (!hasFocus())
+        return;
+    QWidget *before = m_focusBefore;
+    if (before && before->isEnabled() && before->isVisible() && before->window() == window())
+        before->setFocus(Qt::MenuBarFocusReason);
+    else
+        window()->setFocus(Qt::MenuBarFocusReason);
+}
+
+bool MainMenu::event(QEvent *event)
+{
+    const bool handled = QMenuBar::event(event);
+    // Keyboard mode ended (Escape, a second Alt or F10) with the focus still
+    // here: the menu bar gives the focus up only to a control that had it,
+    // never to the window itself, and then would keep Enter from it.
+    // Out of keyboard mode no item is selected.
+    if (m_hadFocus && hasFocus() && !activeAction()) {
+        m_hadFocus = false;
+        leaveKeyboardMode();
+    }
+    return handled;
+}
+
+void MainMenu::initStyleOption(QStyleOptionMenuItem *option, const QAction *action) const
+{
+    QMenuBar::initStyleOption(option, action);
+    // Styles draw an item as chosen only while its menu is down; in keyboard
+    // mode the selected one must show too.
+    if (hasFocus() && (option->state & QStyle::State_Selected))
+        option->state |= QStyle::State_Sunken;
+}
+
+} // namespace platform
