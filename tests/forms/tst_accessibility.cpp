@@ -15,6 +15,7 @@
 
 #include <QAccessible>
 #include <QClipboard>
+#include <QDialog>
 #include <QMimeData>
 #include <QTest>
 #include <QToolButton>
@@ -192,6 +193,8 @@ private Q_SLOTS:
     void calculatorIsInTheTree();
     void calculatorResultComesBackWithTheFocus();
     void fieldTextAsScreenReadersSeeIt();
+    void fieldReadWhole_data();
+    void fieldReadWhole();
 
 private:
     std::unique_ptr<Board> m_board;
@@ -518,6 +521,61 @@ void TestAccessibility::fieldTextAsScreenReadersSeeIt()
             return;
     }
     QVERIFY(log.about(field).size() > 3);
+}
+
+// A screen reader that reads the field run by run of its text attributes, as
+// Orca does to find each run's language, reads every character of it; the
+// line at the caret and the selection are the whole text too.
+void TestAccessibility::fieldReadWhole_data()
+{
+    QTest::addColumn<double>("value");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("the speed at start") << 500000.0 << u"500000"_s;
+    QTest::newRow("one digit") << 7.0 << u"7"_s;
+    QTest::newRow("the largest") << 2000000.0 << u"2000000"_s;
+}
+
+void TestAccessibility::fieldReadWhole()
+{
+    QFETCH(double, value);
+    QFETCH(QString, text);
+    QDialog window;
+    auto *field = new CalcEdit(&window);
+    field->setRange(0, 2000000);
+    field->setValue(value);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    field->setFocus();
+    QTRY_VERIFY(field->hasFocus());
+    field->selectAll();
+
+    QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(field);
+    QAccessibleTextInterface *reading = accessible->textInterface();
+    QVERIFY(reading);
+    const int count = reading->characterCount();
+    QCOMPARE(count, int(text.size()));
+    QString read;
+    for (int offset = 0; offset < count;) {
+        int start = -1;
+        int end = -1;
+        reading->attributes(offset, &start, &end);
+        QVERIFY2(start <= offset && offset < end,
+                 qPrintable(u"the run at %1 is %2..%3"_s.arg(offset).arg(start).arg(end)));
+        read += reading->text(offset, end);
+        offset = end;
+    }
+    QCOMPARE(read, text);
+
+    int start = -1;
+    int end = -1;
+    QCOMPARE(reading->textAtOffset(count, QAccessible::LineBoundary, &start, &end), text);
+    QCOMPARE(reading->selectionCount(), 1);
+    reading->selection(0, &start, &end);
+    QCOMPARE(reading->text(start, end), text);
+    QCOMPARE(reading->cursorPosition(), count);
+    QCOMPARE(accessible->text(QAccessible::Value), text);
+    QVERIFY(accessible->state().editable);
+    QVERIFY(accessible->state().focused);
 }
 
 QTEST_MAIN(TestAccessibility)
