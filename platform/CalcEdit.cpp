@@ -526,11 +526,39 @@ void CalcEdit::contextMenuEvent(QContextMenuEvent *event)
 
 void CalcEdit::focusInEvent(QFocusEvent *event)
 {
-    QLineEdit::focusInEvent(event);
+    const Qt::FocusReason reason = event->reason();
+    if (!QAccessible::isActive()) {
+        QLineEdit::focusInEvent(event);
+        settleFocus(reason, text());
+        return;
+    }
+    // Screen readers hear of each change of the text, caret or selection at
+    // once, but of the focus only once this handler is over. Told of a change
+    // first, Orca took the focus as come: it said the selected number on its
+    // own before the field, or, for a field that had just emptied, never said
+    // the field at all. So the line edit does not select the text itself as a
+    // Tab brings the focus, and the field's own changes wait for the focus to
+    // have been told. Keys held back for the screen reader come after them.
+    if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason ||
+        reason == Qt::ShortcutFocusReason) {
+        QFocusEvent plain(QEvent::FocusIn, Qt::OtherFocusReason);
+        QLineEdit::focusInEvent(&plain);
+    } else {
+        QLineEdit::focusInEvent(event);
+    }
+    QMetaObject::invokeMethod(
+        this, [this, reason, came = text()] { settleFocus(reason, came); }, Qt::QueuedConnection);
+}
+
+void CalcEdit::settleFocus(Qt::FocusReason reason, const QString &came)
+{
+    // Gone again, or typed into already: what was typed stays as it is.
+    if (!hasFocus() || text() != came)
+        return;
     // Text the field wrote itself changes to its editing form (0 empties).
     if (!m_focusRefused && text() == m_lastText && text() == NumericText::format(m_value, false))
         writeText();
-    if (event->reason() != Qt::MouseFocusReason)
+    if (reason != Qt::MouseFocusReason)
         selectAll();
 }
 

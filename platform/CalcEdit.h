@@ -59,6 +59,11 @@ protected:
 private:
     class EditCheck;
 
+    // What the focus brings, once screen readers have been told of the focus:
+    // the editing form of the text, and the whole text selected unless a
+    // click brought it. Nothing if the text has changed since it came.
+    void settleFocus(Qt::FocusReason reason, const QString &came);
+
     // The verdict on text as the result of the edit under way.
     QValidator::State check(const QString &text, bool setFromOutside = false) const;
     void refuse();
