@@ -4,6 +4,7 @@
 #include "core/NumericText.h"
 
 #include <QAccessible>
+#include <QAccessibleWidget>
 #include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
@@ -69,7 +70,173 @@ bool movesWithinWindow(Qt::FocusReason reason)
     return reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
 }
 
+// The field as screen readers read it. Qt's own interface for a line edit
+// gives every run of text attributes as empty, at the offset asked about; a
+// screen reader that joins the runs to find the text it reads then stops
+// one character short, and says "50000" for "500000". Here the whole text is
+// one run. Edits made through the interface go the way typed ones go, past
+// the field's rules.
+class CalcEditAccessible final : public QAccessibleWidget,
+                                 public QAccessibleTextInterface,
+                                 public QAccessibleEditableTextInterface
+{
+public:
+    explicit CalcEditAccessible(CalcEdit *field)
+        : QAccessibleWidget(field, QAccessible::EditableText)
+    {
+        addControllingSignal(u"textChanged(QString)"_s);
+        addControllingSignal(u"returnPressed()"_s);
+    }
+
+    void *interface_cast(QAccessible::InterfaceType type) override
+    {
+        if (type == QAccessible::TextInterface)
+            return static_cast<QAccessibleTextInterface *>(this);
+        if (type == QAccessible::EditableTextInterface)
+            return static_cast<QAccessibleEditableTextInterface *>(this);
+        return QAccessibleWidget::interface_cast(type);
+    }
+
+    QString text(QAccessible::Text type) const override
+    {
+        if (type == QAccessible::Value && !field()->text().isEmpty())
+            return field()->text();
+        return QAccessibleWidget::text(type);
+    }
+    void setText(QAccessible::Text type, const QString &text) override
+    {
+        if (type == QAccessible::Value)
+            replaceText(0, characterCount(), text);
+        else
+            QAccessibleWidget::setText(type, text);
+    }
+    QAccessible::State state() const override
+    {
+        QAccessible::State state = QAccessibleWidget::state();
+        if (field()->isReadOnly())
+            state.readOnly = true;
+        else
+            state.editable = true;
+        state.selectableText = true;
+        return state;
+    }
+
+    // QAccessibleTextInterface
+    void selection(int index, int *startOffset, int *endOffset) const override
+    {
+        if (index != 0 || !field()->hasSelectedText()) {
+            *startOffset = *endOffset = field()->cursorPosition();
+            return;
+        }
+        *startOffset = field()->selectionStart();
+        *endOffset = *startOffset + field()->selectionLength();
+    }
+    int selectionCount() const override { return field()->hasSelectedText() ? 1 : 0; }
+    void addSelection(int startOffset, int endOffset) override
+    {
+        setSelection(0, startOffset, endOffset);
+    }
+    void removeSelection(int index) override
+    {
+        if (index == 0)
+            field()->deselect();
+    }
+    void setSelection(int index, int startOffset, int endOffset) override
+    {
+        if (index == 0)
+            field()->setSelection(startOffset, endOffset - startOffset);
+    }
+    int cursorPosition() const override { return field()->cursorPosition(); }
+    void setCursorPosition(int position) override { field()->setCursorPosition(position); }
+    QString text(int startOffset, int endOffset) const override
+    {
+        if (startOffset > endOffset)
+            return QString();
+        return field()->text().mid(startOffset, endOffset - startOffset);
+    }
+    int characterCount() const override { return int(field()->text().size()); }
+    QRect characterRect(int offset) const override
+    {
+        const QString text = field()->text();
+        if (offset < 0 || offset >= text.size())
+            return QRect();
+        // Measured from the caret, which the field places with its margins,
+        // alignment and scrolling taken into account.
+        const QFontMetrics metrics(field()->font());
+        const QRect caret = field()->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+        const int x = caret.x() + metrics.horizontalAdvance(text.left(offset)) -
+                      metrics.horizontalAdvance(text.left(field()->cursorPosition()));
+        const QRect character(x, caret.y(), metrics.horizontalAdvance(text.at(offset)),
+                              caret.height());
+        return QRect(field()->mapToGlobal(character.topLeft()), character.size());
+    }
+    int offsetAtPoint(const QPoint &point) const override
+    {
+        return field()->cursorPositionAt(field()->mapFromGlobal(point));
+    }
+    void scrollToSubstring(int startIndex, int endIndex) override
+    {
+        field()->setCursorPosition(endIndex);
+        field()->setCursorPosition(startIndex);
+    }
+    QString attributes(int offset, int *startOffset, int *endOffset) const override
+    {
+        // No attributes, over the whole text.
+        Q_UNUSED(offset);
+        *startOffset = 0;
+        *endOffset = characterCount();
+        return QString();
+    }
+    QString textBeforeOffset(int offset, QAccessible::TextBoundaryType boundaryType,
+                             int *startOffset, int *endOffset) const override
+    {
+        return QAccessibleTextInterface::textBeforeOffset(caretFor(offset), boundaryType,
+                                                          startOffset, endOffset);
+    }
+    QString textAfterOffset(int offset, QAccessible::TextBoundaryType boundaryType,
+                            int *startOffset, int *endOffset) const override
+    {
+        return QAccessibleTextInterface::textAfterOffset(caretFor(offset), boundaryType,
+                                                         startOffset, endOffset);
+    }
+    QString textAtOffset(int offset, QAccessible::TextBoundaryType boundaryType, int *startOffset,
+                         int *endOffset) const override
+    {
+        return QAccessibleTextInterface::textAtOffset(caretFor(offset), boundaryType, startOffset,
+                                                      endOffset);
+    }
+
+    // QAccessibleEditableTextInterface
+    void deleteText(int startOffset, int endOffset) override
+    {
+        field()->setSelection(startOffset, endOffset - startOffset);
+        field()->del();
+    }
+    void insertText(int offset, const QString &text) override
+    {
+        field()->setCursorPosition(offset);
+        field()->insert(text);
+    }
+    void replaceText(int startOffset, int endOffset, const QString &text) override
+    {
+        field()->setSelection(startOffset, endOffset - startOffset);
+        field()->insert(text);
+    }
+
+private:
+    CalcEdit *field() const { return static_cast<CalcEdit *>(widget()); }
+    // Some screen readers ask about the caret as offset -2.
+    int caretFor(int offset) const { return offset == -2 ? field()->cursorPosition() : offset; }
+};
+
 } // namespace
+
+QAccessibleInterface *numericFieldAccessible(const QString &, QObject *object)
+{
+    if (auto *field = qobject_cast<CalcEdit *>(object))
+        return new CalcEditAccessible(field);
+    return nullptr;
+}
 
 // Qt runs every edit of the text past the field's validator, and puts a
 // refused one back together with its entries in the undo history.
@@ -355,11 +522,39 @@ void CalcEdit::contextMenuEvent(QContextMenuEvent *event)
 
 void CalcEdit::focusInEvent(QFocusEvent *event)
 {
-    QLineEdit::focusInEvent(event);
+    const Qt::FocusReason reason = event->reason();
+    if (!QAccessible::isActive()) {
+        QLineEdit::focusInEvent(event);
+        settleFocus(reason, text());
+        return;
+    }
+    // Screen readers hear of each change of the text, caret or selection at
+    // once, but of the focus only once this handler is over. Told of a change
+    // first, Orca took the focus as come: it said the selected number on its
+    // own before the field, or, for a field that had just emptied, never said
+    // the field at all. So the line edit does not select the text itself as a
+    // Tab brings the focus, and the field's own changes wait for the focus to
+    // have been told. Keys held back for the screen reader come after them.
+    if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason ||
+        reason == Qt::ShortcutFocusReason) {
+        QFocusEvent plain(QEvent::FocusIn, Qt::OtherFocusReason);
+        QLineEdit::focusInEvent(&plain);
+    } else {
+        QLineEdit::focusInEvent(event);
+    }
+    QMetaObject::invokeMethod(
+        this, [this, reason, came = text()] { settleFocus(reason, came); }, Qt::QueuedConnection);
+}
+
+void CalcEdit::settleFocus(Qt::FocusReason reason, const QString &came)
+{
+    // Gone again, or typed into already: what was typed stays as it is.
+    if (!hasFocus() || text() != came)
+        return;
     // Text the field wrote itself changes to its editing form (0 empties).
     if (!m_focusRefused && text() == m_lastText && text() == NumericText::format(m_value, false))
         writeText();
-    if (event->reason() != Qt::MouseFocusReason)
+    if (reason != Qt::MouseFocusReason)
         selectAll();
 }
 

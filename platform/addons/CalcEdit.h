@@ -7,6 +7,8 @@
 #include <functional>
 #include <utility>
 
+class QAccessibleInterface;
+
 namespace platform {
 
 class CalcPopup;
@@ -65,6 +67,11 @@ protected:
 private:
     class EditCheck;
 
+    // What the focus brings, once screen readers have been told of the focus:
+    // the editing form of the text, and the whole text selected unless a
+    // click brought it. Nothing if the text has changed since it came.
+    void settleFocus(Qt::FocusReason reason, const QString &came);
+
     // The verdict on text as the result of the edit under way.
     QValidator::State check(const QString &text, bool setFromOutside = false) const;
     void refuse();
@@ -99,5 +106,9 @@ private:
     QList<std::pair<QString, QString>> m_untoldPutBacks;
     CalcPopup *m_popup = nullptr;
 };
+
+// The accessible form of a numeric field, which gives screen readers its
+// text whole; CalculatorAccessibility installs it.
+QAccessibleInterface *numericFieldAccessible(const QString &key, QObject *object);
 
 } // namespace platform

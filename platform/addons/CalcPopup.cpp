@@ -1,5 +1,6 @@
 #include "addons/CalcPopup.h"
 
+#include "addons/CalcEdit.h"
 #include "addons/CalculatorKeypad.h"
 #include "core/NumericText.h"
 
@@ -94,12 +95,14 @@ QAccessibleInterface *calculatorFactory(const QString &, QObject *object)
 
 CalculatorAccessibility::CalculatorAccessibility()
 {
+    QAccessible::installFactory(numericFieldAccessible);
     QAccessible::installFactory(calculatorFactory);
 }
 
 CalculatorAccessibility::~CalculatorAccessibility()
 {
     QAccessible::removeFactory(calculatorFactory);
+    QAccessible::removeFactory(numericFieldAccessible);
 }
 
 QChar CalcPopup::decimalSeparator() const

@@ -46,8 +46,9 @@ private:
     QList<QToolButton *> m_buttons;
 };
 
-// While it lives, screen readers find a calculator that is shown, below the
-// dialog of its field, with its display and keys. Dialogs created before it
+// While it lives, screen readers read a numeric field's text whole and find a
+// calculator that is shown, below the dialog of its field, with its display
+// and keys. Dialogs created before it
 // do not list it. The program makes one at its start; one at a time.
 class CalculatorAccessibility
 {

@@ -7,8 +7,40 @@
 
 namespace platform {
 
+namespace {
+
+// Qt's bridge to the accessibility bus holds each key from the window system
+// back until the screen reader has seen it, then posts it again to its window,
+// no longer spontaneous. The menu bar has by then taken a lone Alt on its way
+// in and toggled its keyboard mode; played again, the key would toggle it
+// back whenever Alt came up before the screen reader answered, as it does
+// under a quick tap: the menu bar opened and closed at once. Alt played again
+// is dropped; every other key arrives as played.
+class ReplayedAltFilter final : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if ((event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease) ||
+            event->spontaneous() || !watched->isWindowType())
+            return false;
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        return key == Qt::Key_Alt || key == Qt::Key_Meta;
+    }
+};
+
+} // namespace
+
 MainMenu::MainMenu(QWidget *window) : QMenuBar(window)
 {
+    static QPointer<QObject> replayedAlt;
+    if (!replayedAlt) {
+        replayedAlt = new ReplayedAltFilter(qApp);
+        qApp->installEventFilter(replayedAlt);
+    }
     auto *f10 = new QShortcut(QKeySequence(Qt::Key_F10), window);
     f10->setContext(Qt::WindowShortcut);
     connect(f10, &QShortcut::activated, this, &MainMenu::toggleKeyboardMode);

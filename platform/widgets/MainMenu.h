@@ -9,7 +9,8 @@ namespace platform {
 // F10 enters and leaves keyboard mode as a lone Alt does, the item selected
 // there is drawn highlighted, and choosing an item ends keyboard mode before
 // its command runs, so that the focus is back where it was (the control that
-// had it, or the window itself) just as after a click with the mouse.
+// had it, or the window itself) just as after a click with the mouse. A lone
+// Alt does the same beside a screen reader, which sees every key first.
 class MainMenu : public QMenuBar
 {
     Q_OBJECT

@@ -16,6 +16,7 @@
 
 #include <QAccessible>
 #include <QClipboard>
+#include <QDialog>
 #include <QMimeData>
 #include <QTest>
 #include <QToolButton>
@@ -196,6 +197,10 @@ private Q_SLOTS:
     void calculatorIsInTheTree();
     void calculatorResultComesBackWithTheFocus();
     void fieldTextAsScreenReadersSeeIt();
+    void fieldReadWhole_data();
+    void fieldReadWhole();
+    void fieldFocusToldBeforeItsChanges_data();
+    void fieldFocusToldBeforeItsChanges();
 
 private:
     // The program's focus and screen-reader rules, made as its main() makes them.
@@ -525,6 +530,124 @@ void TestAccessibility::fieldTextAsScreenReadersSeeIt()
             return;
     }
     QVERIFY(log.about(field).size() > 3);
+}
+
+// A screen reader that reads the field run by run of its text attributes, as
+// Orca does to find each run's language, reads every character of it; the
+// line at the caret and the selection are the whole text too.
+void TestAccessibility::fieldReadWhole_data()
+{
+    QTest::addColumn<double>("value");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("the speed at start") << 500000.0 << u"500000"_s;
+    QTest::newRow("one digit") << 7.0 << u"7"_s;
+    QTest::newRow("the largest") << 2000000.0 << u"2000000"_s;
+}
+
+void TestAccessibility::fieldReadWhole()
+{
+    QFETCH(double, value);
+    QFETCH(QString, text);
+    QDialog window;
+    auto *field = new CalcEdit(&window);
+    field->setRange(0, 2000000);
+    field->setValue(value);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    field->setFocus();
+    QTRY_VERIFY(field->hasFocus());
+    field->selectAll();
+
+    QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(field);
+    QAccessibleTextInterface *reading = accessible->textInterface();
+    QVERIFY(reading);
+    const int count = reading->characterCount();
+    QCOMPARE(count, int(text.size()));
+    QString read;
+    for (int offset = 0; offset < count;) {
+        int start = -1;
+        int end = -1;
+        reading->attributes(offset, &start, &end);
+        QVERIFY2(start <= offset && offset < end,
+                 qPrintable(u"the run at %1 is %2..%3"_s.arg(offset).arg(start).arg(end)));
+        read += reading->text(offset, end);
+        offset = end;
+    }
+    QCOMPARE(read, text);
+
+    int start = -1;
+    int end = -1;
+    QCOMPARE(reading->textAtOffset(count, QAccessible::LineBoundary, &start, &end), text);
+    QCOMPARE(reading->selectionCount(), 1);
+    reading->selection(0, &start, &end);
+    QCOMPARE(reading->text(start, end), text);
+    QCOMPARE(reading->cursorPosition(), count);
+    QCOMPARE(accessible->text(QAccessible::Value), text);
+    QVERIFY(accessible->state().editable);
+    QVERIFY(accessible->state().focused);
+}
+
+// The field changes as the focus comes (its text selected, 0 emptied). Screen
+// readers hear of the focus first: one told of a change first takes the
+// focus as already come, says the change on its own and, for a field just
+// emptied, never says the field's name.
+void TestAccessibility::fieldFocusToldBeforeItsChanges_data()
+{
+    QTest::addColumn<int>("speed");
+    QTest::addColumn<bool>("backFromKaydet");
+    QTest::addColumn<QString>("selected");
+    QTest::newRow("opening, the number selected") << 500000 << false << u"500000"_s;
+    QTest::newRow("opening at 0, emptied") << 0 << false << QString();
+    QTest::newRow("Shift+Tab back, the number selected") << 500000 << true << u"500000"_s;
+    QTest::newRow("Shift+Tab back at 0, emptied") << 0 << true << QString();
+}
+
+void TestAccessibility::fieldFocusToldBeforeItsChanges()
+{
+    QFETCH(int, speed);
+    QFETCH(bool, backFromKaydet);
+    QFETCH(QString, selected);
+    Board &board = *m_board;
+    board.form.progressbar1->setMaximum(speed);
+    auto log = std::make_unique<EventLog>();
+    withSpeedDialog(board.form, [&](Tfmcekishizi *dialog) {
+        CalcEdit *field = dialog->edcekhiz;
+        if (backFromKaydet) {
+            QTest::keyClick(field, Qt::Key_Tab);
+            QTRY_VERIFY(dialog->Button1->hasFocus());
+            QCOMPARE(field->text(), QString::number(speed));
+            log.reset();
+            log = std::make_unique<EventLog>();
+            QTest::keyClick(dialog->Button1, Qt::Key_Backtab, Qt::ShiftModifier);
+            QTRY_VERIFY(field->hasFocus());
+        }
+        QTRY_COMPARE(field->text(), selected);
+        QTRY_COMPARE(field->selectedText(), selected);
+        QCoreApplication::processEvents();
+
+        // From the dialog's showing on: what the field did while it was
+        // being made reached nobody.
+        QList<EventLog::Entry> told;
+        for (const EventLog::Entry &entry : std::as_const(log->entries)) {
+            if (entry.object == dialog && entry.type == QAccessible::ObjectShow)
+                told.clear();
+            else if (entry.object == field)
+                told << entry;
+        }
+        qsizetype focused = -1;
+        for (qsizetype i = 0; i < told.size() && focused < 0; ++i) {
+            const QAccessible::Event type = told[i].type;
+            if (type == QAccessible::Focus) {
+                focused = i;
+                continue;
+            }
+            QVERIFY2(!isTextEvent(type) && type != QAccessible::TextCaretMoved &&
+                         type != QAccessible::TextSelectionChanged,
+                     qPrintable(u"event 0x%1 before the focus"_s.arg(int(type), 0, 16)));
+        }
+        QVERIFY(focused >= 0);
+        QCOMPARE(told[focused].name, u"Bekleme adım sayısı"_s);
+    });
 }
 
 QTEST_MAIN(TestAccessibility)

@@ -13,10 +13,12 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenuBar>
+#include <QPointer>
 #include <QTest>
 #include <QTextBlock>
 
 #include <memory>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 using namespace platform;
@@ -115,6 +117,54 @@ private:
     TForm1 &m_form;
 };
 
+// Holds back every key that comes from the window system, as Qt's bridge to
+// the accessibility bus does while a screen reader listens, and plays the
+// held keys again to their windows, no longer spontaneous, once told that the
+// screen reader has seen them and let them through.
+class ScreenReaderKeyHold : public QObject
+{
+public:
+    ScreenReaderKeyHold() { qApp->installEventFilter(this); }
+    ~ScreenReaderKeyHold() override
+    {
+        qApp->removeEventFilter(this);
+        for (const Held &held : std::as_const(m_held))
+            delete held.event;
+    }
+
+    void letThrough()
+    {
+        for (const Held &held : std::exchange(m_held, {})) {
+            if (held.target)
+                QCoreApplication::postEvent(held.target, held.event);
+            else
+                delete held.event;
+        }
+        QCoreApplication::processEvents();
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if ((event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease) ||
+            !event->spontaneous())
+            return false;
+        const auto *key = static_cast<QKeyEvent *>(event);
+        m_held.append({watched, new QKeyEvent(key->type(), key->key(), key->modifiers(),
+                                              key->nativeScanCode(), key->nativeVirtualKey(),
+                                              key->nativeModifiers(), key->text(),
+                                              key->isAutoRepeat(), key->count())});
+        return true;
+    }
+
+private:
+    struct Held {
+        QPointer<QObject> target;
+        QKeyEvent *event;
+    };
+    QList<Held> m_held;
+};
+
 } // namespace
 
 class TestMainWindow : public QObject
@@ -151,6 +201,8 @@ private Q_SLOTS:
     void newGame();
     void sessionEnd_data();
     void sessionEnd();
+    void loneAltBesideAScreenReader_data();
+    void loneAltBesideAScreenReader();
 
 private:
     std::unique_ptr<Board> m_board;
@@ -684,6 +736,39 @@ void TestMainWindow::sessionEnd()
         QCOMPARE(box.text, u"Programı Kapatırsanız Oyun Sıfırlanacak, Onaylıyormusunuz"_s);
     QCOMPARE(board.form.isVisible(), !closes);
     QCOMPARE(board.form.drawState().drawnTable, before.drawnTable);
+}
+
+// Under a screen reader each key reaches the window once the screen reader
+// has let it through, which may be before Alt comes up or only after. Either
+// way a lone Alt enters the menu bar's keyboard mode, and the next one leaves
+// it, back to the button.
+void TestMainWindow::loneAltBesideAScreenReader_data()
+{
+    QTest::addColumn<bool>("letThroughWhileDown");
+    QTest::newRow("quick taps, let through after Alt came up") << false;
+    QTest::newRow("slow taps, let through while Alt is down") << true;
+}
+
+void TestMainWindow::loneAltBesideAScreenReader()
+{
+    QFETCH(bool, letThroughWhileDown);
+    TForm1 &form = m_board->form;
+    QCOMPARE(QApplication::focusWidget(), form.Button1);
+    ScreenReaderKeyHold hold;
+    for (const bool inMenu : {true, false}) {
+        // As the window system tells it: Alt goes down with no modifier held
+        // yet and comes up with itself held.
+        QTest::simulateEvent(form.windowHandle(), true, Qt::Key_Alt, Qt::NoModifier, QString(),
+                             false);
+        if (letThroughWhileDown)
+            hold.letThrough();
+        QTest::simulateEvent(form.windowHandle(), false, Qt::Key_Alt, Qt::AltModifier, QString(),
+                             false);
+        hold.letThrough();
+        QCOMPARE(form.MainMenu1->hasFocus(), inMenu);
+        QCOMPARE(form.MainMenu1->activeAction() != nullptr, inMenu);
+    }
+    QCOMPARE(QApplication::focusWidget(), form.Button1);
 }
 
 QTEST_MAIN(TestMainWindow)
