@@ -27,7 +27,7 @@ public:
     {
         if (!screenReaderRunning())
             return;
-        QWindow *window = QGuiApplication::focusWindow();
+        QWindow *window = windowToTell();
         if (!window || !resolve())
             return;
         IUnknown *provider = nullptr;
@@ -47,6 +47,21 @@ private:
     using HostProviderFromHwnd = HRESULT(WINAPI *)(HWND, IUnknown **);
     using RaiseNotification = HRESULT(WINAPI *)(IUnknown *, uia::NotificationKind,
                                                 uia::NotificationProcessing, BSTR, BSTR);
+
+    // The window with the focus; just after a box has closed, before Windows
+    // has given the focus back, there is none: then the program's own shown
+    // window, so that what the box's answer started is told too.
+    static QWindow *windowToTell()
+    {
+        if (QWindow *focus = QGuiApplication::focusWindow())
+            return focus;
+        const QWindowList windows = QGuiApplication::topLevelWindows();
+        for (QWindow *window : windows) {
+            if (window->isVisible() && window->type() == Qt::Window)
+                return window;
+        }
+        return nullptr;
+    }
 
     static bool screenReaderRunning()
     {

@@ -5,7 +5,10 @@
 #include "X11Session.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
@@ -27,9 +30,14 @@ private Q_SLOTS:
     void closeAnsweredNoKeepsTheGame();
     void endOfSessionAnsweredNoKeepsRunning();
     void closeAnsweredYesEnds();
+    void announcesEachDrawOnce_data();
+    void announcesEachDrawOnce();
     void cleanup();
 
 private:
+    // Starts the program at exe with extra environment, in Turkish, and
+    // waits for its board.
+    void start(const QString &exe, const QProcessEnvironment &extra = {});
     QImage screen() const { return X11Session::grabScreen(); }
     int count(Board::Cell color) const { return Board::count(screen(), m_client, color); }
     // Draws with Enter, each draw seen on the screen before the next.
@@ -44,6 +52,12 @@ private:
     bool answerQuestion(const QString &key);
     // Opens the dialog of menu item index with the keyboard; returns its window.
     quint64 openFromMenu(int index, const QString &title);
+    // Sets Windows' flag that a screen reader runs; true if it took.
+    static bool setScreenReader(bool running);
+    // The path under Wine of a file of this machine.
+    static QString windowsPath(const QString &path);
+    // Copies a folder with everything in it; false if a file would not copy.
+    static bool copyFolder(const QString &from, const QString &to);
 
     QProcess m_program;
     quint64 m_window = 0;
@@ -65,20 +79,51 @@ void TestWindowsProgram::initTestCase()
     QVERIFY(browser.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
 }
 
+bool TestWindowsProgram::setScreenReader(bool running)
+{
+    QProcess flag;
+    flag.setProcessChannelMode(QProcess::ForwardedChannels);
+    flag.start(u"wine"_s, {QStringLiteral(TOMBALA_SCREEN_READER), running ? u"on"_s : u"off"_s});
+    return flag.waitForFinished(X11Session::patience) &&
+           flag.exitStatus() == QProcess::NormalExit && flag.exitCode() == 0;
+}
+
+QString TestWindowsProgram::windowsPath(const QString &path)
+{
+    // Wine's drive Z: is the root of this machine's file system.
+    return u"Z:"_s + QString(path).replace(u'/', u'\\');
+}
+
+bool TestWindowsProgram::copyFolder(const QString &from, const QString &to)
+{
+    QDirIterator files(from, QDir::Files, QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        const QString file = files.next();
+        const QString copy = to + file.mid(from.size());
+        if (!QDir().mkpath(QFileInfo(copy).path()) || !QFile::copy(file, copy))
+            return false;
+    }
+    return true;
+}
+
 void TestWindowsProgram::init()
+{
+    start(QStringLiteral(TOMBALA_WINDOWS_EXE));
+}
+
+void TestWindowsProgram::start(const QString &exe, const QProcessEnvironment &extra)
 {
     X11Session::stop(m_program);
     // In Turkish, as the caller's Windows is: the message boxes then speak it,
     // if Qt's translation shipped beside the program.
-    QProcessEnvironment turkish;
+    QProcessEnvironment turkish = extra;
     turkish.insert(u"LC_ALL"_s, u"tr_TR.UTF-8"_s);
     turkish.insert(u"LANG"_s, u"tr_TR.UTF-8"_s);
     if (qEnvironmentVariableIsSet("TOMBALA_WINE_LOCPATH"))
         turkish.insert(u"LOCPATH"_s, qEnvironmentVariable("TOMBALA_WINE_LOCPATH"));
     turkish.insert(u"PATH"_s, m_browser.path() + u':' + qEnvironmentVariable("PATH"));
     QFile::remove(m_browser.filePath(u"xdg-open.log"_s));
-    m_window = X11Session::startAndFind(m_program, u"wine"_s, Title::main, turkish,
-                                        {QStringLiteral(TOMBALA_WINDOWS_EXE)});
+    m_window = X11Session::startAndFind(m_program, u"wine"_s, Title::main, turkish, {exe});
     QVERIFY2(m_window != 0, "the program showed no window");
     const QRect window = X11Session::clientGeometry(m_window);
     QCOMPARE(window.width(), Board::client.width());
@@ -277,6 +322,120 @@ void TestWindowsProgram::closeAnsweredYesEnds()
     QVERIFY2(m_program.waitForFinished(X11Session::patience), "the program did not end on Evet");
     QCOMPARE(m_program.exitStatus(), QProcess::NormalExit);
     QCOMPARE(m_program.exitCode(), 0);
+}
+
+void TestWindowsProgram::announcesEachDrawOnce_data()
+{
+    QTest::addColumn<bool>("screenReader");
+    QTest::addColumn<bool>("besideTheExe");
+
+    QTest::newRow("screen reader running") << true << false;
+    QTest::newRow("no screen reader: nothing raised") << false << false;
+    // The zip is unpacked anywhere: a library of that name in the program's
+    // folder is not Windows' own and must not be loaded.
+    QTest::newRow("screen reader running, a uiautomationcore.dll beside the exe") << true << true;
+}
+
+// The UI Automation notifications, through a uiautomationcore.dll in the
+// prefix's system folder that writes them down: Wine's own has no
+// UiaRaiseNotificationEvent. Three draws and a new game, then the program
+// is closed, so that nothing it says can come after the log is read.
+void TestWindowsProgram::announcesEachDrawOnce()
+{
+    QFETCH(bool, screenReader);
+    QFETCH(bool, besideTheExe);
+
+    X11Session::stop(m_program);
+    QVERIFY(X11Session::waitForNoWindow(Title::main));
+    QTemporaryDir scratch;
+    QVERIFY(scratch.isValid());
+
+    // Wine's library comes back afterwards, and the flag goes off.
+    const QString system32 =
+        qEnvironmentVariable("WINEPREFIX") + u"/drive_c/windows/system32/uiautomationcore.dll"_s;
+    const QString wines = scratch.filePath(u"wine-uiautomationcore.dll"_s);
+    QVERIFY(QFile::copy(system32, wines));
+    const auto restore = qScopeGuard([&] {
+        QFile::remove(system32);
+        QFile::copy(wines, system32);
+        setScreenReader(false);
+    });
+    QVERIFY(QFile::remove(system32));
+    QVERIFY(QFile::copy(QStringLiteral(TOMBALA_UIA_RECORDER), system32));
+    QVERIFY(setScreenReader(screenReader));
+
+    QString exe = QStringLiteral(TOMBALA_WINDOWS_EXE);
+    if (besideTheExe) {
+        const QString folder = scratch.filePath(u"Tombala"_s);
+        QVERIFY(copyFolder(QFileInfo(exe).path(), folder));
+        QVERIFY(
+            QFile::copy(QStringLiteral(TOMBALA_UIA_RECORDER), folder + u"/uiautomationcore.dll"_s));
+        exe = folder + u"/tombala.exe"_s;
+    }
+    const QString log = scratch.filePath(u"notifications.log"_s);
+    QProcessEnvironment recording;
+    recording.insert(u"TOMBALA_UIA_LOG"_s, windowsPath(log));
+    // Wine would load its own library in place of one in the system folder.
+    recording.insert(u"WINEDLLOVERRIDES"_s,
+                     qEnvironmentVariable("WINEDLLOVERRIDES") + u";uiautomationcore=n"_s);
+    start(exe, recording);
+    if (QTest::currentTestFailed())
+        return;
+
+    QVERIFY(draw(3));
+    // The numbers as the board shows them: white the first, aqua the
+    // second, yellow the third.
+    const QImage shot = screen();
+    const QList<Board::Cell> order{Board::Cell::White, Board::Cell::Aqua, Board::Cell::Yellow};
+    QList<int> drawn(order.size());
+    for (int n = 1; n <= 90; ++n) {
+        const qsizetype i = order.indexOf(Board::cellAt(shot, m_client, n));
+        if (i >= 0)
+            drawn[i] = n;
+    }
+    QVERIFY2(!drawn.contains(0), "the board does not show three draws");
+
+    // A new game, from the menu bar: Evet on its question.
+    const quint64 question = openFromMenu(0, Title::question);
+    QVERIFY(question != 0);
+    QVERIFY(X11Session::key(question, u"e"_s));
+    QVERIFY(X11Session::waitForNoWindow(Title::question));
+    QTRY_COMPARE_WITH_TIMEOUT(count(Board::Cell::Teal), 90, X11Session::patience);
+
+    QVERIFY(X11Session::focus(m_window));
+    QVERIFY(X11Session::key(m_window, u"alt+F4"_s));
+    QVERIFY(answerQuestion(u"e"_s));
+    QVERIFY2(m_program.waitForFinished(X11Session::patience), "the program did not end on Evet");
+
+    QStringList expected;
+    if (screenReader) {
+        for (int i = 0; i < 3; ++i)
+            expected << u"%1. Kalan %2"_s.arg(drawn[i]).arg(89 - i);
+        expected << u"Yeni oyun, tahta boş. Kalan 90"_s;
+    }
+    QFile file(log);
+    QStringList lines;
+    if (file.open(QIODevice::ReadOnly))
+        lines = QString::fromUtf8(file.readAll()).split(u'\n', Qt::SkipEmptyParts);
+    QStringList said;
+    for (const QString &line : std::as_const(lines)) {
+        const QStringList field = line.split(u'\t');
+        QCOMPARE(field.size(), 7);
+        // Windows' own folder, whichever library lies beside the exe.
+        QVERIFY2(field[0].endsWith(u"\\system32\\uiautomationcore.dll"_s, Qt::CaseInsensitive),
+                 qPrintable(field[0]));
+        // Raised for the main window, the provider released after each.
+        QCOMPARE(field[1], u" ZELVAN  TOMBALA"_s);
+        QCOMPARE(field[2], u"1"_s);
+        // Windows' NotificationKind_ActionCompleted and
+        // NotificationProcessing_ImportantAll: none dropped for a later one.
+        QCOMPARE(field[3], u"2"_s);
+        QCOMPARE(field[4], u"0"_s);
+        QCOMPARE(field[5], u"tombala"_s);
+        said << field[6];
+    }
+    QVERIFY2(said == expected, qPrintable(u"raised: [%1]; expected: [%2]"_s.arg(
+                                   said.join(u" | "_s), expected.join(u" | "_s))));
 }
 
 QTEST_MAIN(TestWindowsProgram)
