@@ -23,7 +23,7 @@ private Q_SLOTS:
     void initTestCase();
     void init();
     void showsTheDesignedWindow();
-    void startsCentredInTheFrameWindowsKnows();
+    void startsCentredInItsWindowsFrame();
     void enterDrawsAndColoursTheBoard();
     void dialogOpensAndClosesByKeys_data();
     void dialogOpensAndClosesByKeys();
@@ -213,15 +213,15 @@ void TestWindowsProgram::showsTheDesignedWindow()
     QVERIFY((shot.pixel(margin - QPoint(0, 3)) & 0xFFFFFF) != 0x008080u);
 }
 
-// Windows puts a frame of its own round the client area: its caption above,
-// 23 pixels with Wine's metrics (SM_CYCAPTION 19 and the sizing border 4),
-// and sizing borders, which Qt takes to be invisible, as they are on
-// Windows 10 and later. The program centres that frame, which is all it
-// knows: under Wine the frame on the screen is the X window manager's,
-// whose sizes Wine does not pass on to Windows. That one is centred across,
-// its sides being alike, and lies lower by half of how much more of it is
-// below the client area, and less above, than of the frame Windows knows.
-void TestWindowsProgram::startsCentredInTheFrameWindowsKnows()
+// The program centres the frame as Windows tells it to Qt: the client area
+// and, above it, the caption, 23 pixels with Wine's metrics (SM_CYCAPTION 19
+// and the sizing border 4); the sizing borders round the rest Qt takes to be
+// invisible, as they are on Windows 10 and later. Under Wine the frame on the
+// screen is the X window manager's, whose sizes Wine does not pass on to
+// Windows, so no program can centre it exactly: it is centred across, its
+// sides being alike, and lies lower by half of how much more of it is below
+// the client area, and less above, than of the frame Windows tells.
+void TestWindowsProgram::startsCentredInItsWindowsFrame()
 {
     constexpr int caption = 23;
     const QRect client = X11Session::clientGeometry(m_window);
