@@ -23,6 +23,7 @@ private Q_SLOTS:
     void initTestCase();
     void init();
     void showsTheDesignedWindow();
+    void startsCenteredInItsWindowsFrame();
     void enterDrawsAndColorsTheBoard();
     void dialogOpensAndClosesByKeys_data();
     void dialogOpensAndClosesByKeys();
@@ -210,6 +211,43 @@ void TestWindowsProgram::showsTheDesignedWindow()
     const QPoint margin = m_client + QPoint(4, 2);
     QCOMPARE(shot.pixel(margin) & 0xFFFFFF, 0x008080u);
     QVERIFY((shot.pixel(margin - QPoint(0, 3)) & 0xFFFFFF) != 0x008080u);
+}
+
+// The program centres the frame as Windows tells it to Qt: the client area
+// and, above it, the caption, 23 pixels with Wine's metrics (SM_CYCAPTION 19
+// and the sizing border 4); the sizing borders round the rest Qt takes to be
+// invisible, as they are on Windows 10 and later. Under Wine the frame on the
+// screen is the X window manager's, whose sizes Wine does not pass on to
+// Windows, so no program can centre it exactly: it is centred across, its
+// sides being alike, and lies lower by half of how much more of it is below
+// the client area, and less above, than of the frame Windows tells.
+void TestWindowsProgram::startsCenteredInItsWindowsFrame()
+{
+    constexpr int caption = 23;
+    const QRect client = X11Session::clientGeometry(m_window);
+    const QRect frame = X11Session::frameGeometry(m_window);
+    const QRect root = X11Session::clientGeometry(X11Session::rootWindow());
+    QVERIFY2(frame != client, "no frame");
+    // Twice the distance from the centre of the screen.
+    const auto offCenter = [&](const QRect &r) {
+        return QPoint((r.left() - root.left()) - (root.right() - r.right()),
+                      (r.top() - root.top()) - (root.bottom() - r.bottom()));
+    };
+    const QRect windows = client.adjusted(0, -caption, 0, 0);
+    const QString where =
+        u"client %1,%2 %3x%4, window manager's frame %5,%6 %7x%8 on %9x%10"_s.arg(client.left())
+            .arg(client.top())
+            .arg(client.width())
+            .arg(client.height())
+            .arg(frame.left())
+            .arg(frame.top())
+            .arg(frame.width())
+            .arg(frame.height())
+            .arg(root.width())
+            .arg(root.height());
+    QVERIFY2(qAbs(offCenter(windows).x()) <= 1 && qAbs(offCenter(windows).y()) <= 1,
+             qPrintable(where));
+    QVERIFY2(qAbs(offCenter(frame).x()) <= 1, qPrintable(where));
 }
 
 void TestWindowsProgram::enterDrawsAndColorsTheBoard()
