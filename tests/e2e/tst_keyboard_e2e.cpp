@@ -99,11 +99,14 @@ bool TestKeyboardEndToEnd::speedByKeys(const QString &steps)
            X11Session::key(dialog, u"space"_s) && X11Session::waitForNoWindow(Title::speed);
 }
 
-// After the first draw the window itself has the focus: the command chosen by
-// keys must leave it there, or give it to the button as the dialog closes,
-// never keep it in the menu bar, where Enter does nothing.
+// After the first draw the window itself has the focus, at start the button
+// has it: the command chosen by keys must leave it there, or give it to the
+// button as its dialog or question closes, never keep it in the menu bar,
+// where Enter does nothing. Each dialog and question is closed in each way
+// its keys allow.
 void TestKeyboardEndToEnd::drawsAfterAMenuCommandByKeys_data()
 {
+    QTest::addColumn<bool>("drawFirst");
     QTest::addColumn<QStringList>("menu");
     QTest::addColumn<QString>("window");
     QTest::addColumn<QStringList>("answer");
@@ -114,52 +117,85 @@ void TestKeyboardEndToEnd::drawsAfterAMenuCommandByKeys_data()
     const QStringList about{u"alt"_s, u"Right"_s, u"Right"_s, u"Return"_s};
     const QStringList newGame{u"alt"_s, u"Return"_s};
     const QStringList kaydet{u"Tab"_s, u"space"_s};
+    const QStringList closeBox{u"alt+F4"_s};
     QTest::newRow("speed dialog, Kaydet, Enter")
-        << speed << Title::speed << kaydet << u"Return"_s << false;
+        << true << speed << Title::speed << kaydet << u"Return"_s << false;
     QTest::newRow("speed dialog, Kaydet, Space")
-        << speed << Title::speed << kaydet << u"space"_s << false;
+        << true << speed << Title::speed << kaydet << u"space"_s << false;
+    QTest::newRow("speed dialog, Tab and Enter on Kaydet, Space")
+        << true << speed << Title::speed << QStringList{u"Tab"_s, u"Return"_s} << u"space"_s
+        << false;
+    QTest::newRow("speed dialog, Alt+F4, Space")
+        << true << speed << Title::speed << closeBox << u"space"_s << false;
     QTest::newRow("About, Tamam, Enter")
-        << about << Title::about << QStringList{u"Return"_s} << u"Return"_s << false;
+        << true << about << Title::about << QStringList{u"Return"_s} << u"Return"_s << false;
     QTest::newRow("About, Tamam, Space")
-        << about << Title::about << QStringList{u"Return"_s} << u"space"_s << false;
+        << true << about << Title::about << QStringList{u"Return"_s} << u"space"_s << false;
+    QTest::newRow("About, T, Space")
+        << true << about << Title::about << QStringList{u"t"_s} << u"space"_s << false;
+    QTest::newRow("About, Alt+T, Enter")
+        << true << about << Title::about << QStringList{u"alt+t"_s} << u"Return"_s << false;
+    QTest::newRow("About, Alt+F4, Space")
+        << true << about << Title::about << closeBox << u"space"_s << false;
     QTest::newRow("new game, Yes, Enter")
-        << newGame << Title::question << QStringList{u"y"_s} << u"Return"_s << true;
+        << true << newGame << Title::question << QStringList{u"y"_s} << u"Return"_s << true;
+    QTest::newRow("new game, Left and Enter on Yes, Enter")
+        << true << newGame << Title::question << QStringList{u"Left"_s, u"Return"_s} << u"Return"_s
+        << true;
+    QTest::newRow("new game, Tab and Space on Yes, Space")
+        << true << newGame << Title::question << QStringList{u"Tab"_s, u"space"_s} << u"space"_s
+        << true;
     QTest::newRow("new game, No, Enter")
-        << newGame << Title::question << QStringList{u"n"_s} << u"Return"_s << false;
+        << true << newGame << Title::question << QStringList{u"n"_s} << u"Return"_s << false;
+    QTest::newRow("new game, Enter on No, the default, Space")
+        << true << newGame << Title::question << QStringList{u"Return"_s} << u"space"_s << false;
     QTest::newRow("new game, Escape, Space")
-        << newGame << Title::question << QStringList{u"Escape"_s} << u"space"_s << false;
+        << true << newGame << Title::question << QStringList{u"Escape"_s} << u"space"_s << false;
+    QTest::newRow("new game, Alt+F4, Enter")
+        << true << newGame << Title::question << closeBox << u"Return"_s << false;
     QTest::newRow("F10, new game, Yes, Enter")
-        << QStringList{u"F10"_s, u"Return"_s} << Title::question << QStringList{u"y"_s}
+        << true << QStringList{u"F10"_s, u"Return"_s} << Title::question << QStringList{u"y"_s}
         << u"Return"_s << true;
     QTest::newRow("F10, About, Tamam, Enter")
-        << QStringList{u"F10"_s, u"Right"_s, u"Right"_s, u"Return"_s} << Title::about
+        << true << QStringList{u"F10"_s, u"Right"_s, u"Right"_s, u"Return"_s} << Title::about
         << QStringList{u"Return"_s} << u"Return"_s << false;
+    QTest::newRow("at start, speed dialog, Kaydet, Space")
+        << false << speed << Title::speed << kaydet << u"space"_s << false;
+    QTest::newRow("at start, About, Tamam, Enter")
+        << false << about << Title::about << QStringList{u"Return"_s} << u"Return"_s << false;
+    QTest::newRow("at start, new game, Yes, Space")
+        << false << newGame << Title::question << QStringList{u"y"_s} << u"space"_s << true;
 }
 
 void TestKeyboardEndToEnd::drawsAfterAMenuCommandByKeys()
 {
+    QFETCH(bool, drawFirst);
     QFETCH(QStringList, menu);
     QFETCH(QString, window);
     QFETCH(QStringList, answer);
     QFETCH(QString, drawKey);
     QFETCH(bool, newGame);
 
-    QVERIFY(drawOne());
+    if (drawFirst)
+        QVERIFY(drawOne());
+    const bool drawnBefore = drawFirst && !newGame;
     QVERIFY(keys(menu));
     const quint64 opened = X11Session::waitForWindow(window);
     QVERIFY2(opened != 0, "the command did not open its window");
     for (const QString &key : answer)
         QVERIFY(X11Session::key(opened, key));
     QVERIFY(X11Session::waitForNoWindow(window));
-    QTRY_COMPARE_WITH_TIMEOUT(count(Board::Cell::Teal), newGame ? 90 : 89, X11Session::patience);
+    QTRY_COMPARE_WITH_TIMEOUT(count(Board::Cell::Teal), drawnBefore ? 89 : 90,
+                              X11Session::patience);
 
     // One key, and a number comes out: the first of a new game, or the
-    // second of this one.
+    // next of this one.
     QVERIFY(X11Session::key(m_window, drawKey));
-    QTRY_COMPARE_WITH_TIMEOUT(count(Board::Cell::Teal), newGame ? 89 : 88, X11Session::patience);
+    QTRY_COMPARE_WITH_TIMEOUT(count(Board::Cell::Teal), drawnBefore ? 88 : 89,
+                              X11Session::patience);
     const QImage shot = screen();
     QCOMPARE(Board::count(shot, m_client, Board::Cell::Yellow), 1);
-    QCOMPARE(Board::count(shot, m_client, Board::Cell::Aqua), newGame ? 0 : 1);
+    QCOMPARE(Board::count(shot, m_client, Board::Cell::Aqua), drawnBefore ? 1 : 0);
 }
 
 // Keyboard mode ended without a command: the focus is back where it was.

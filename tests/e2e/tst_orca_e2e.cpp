@@ -31,7 +31,9 @@ private Q_SLOTS:
     void init();
     void cleanup();
     void keyboardOnlyEvening();
+    void speechServiceKilledAndStartedAgain_data();
     void speechServiceKilledAndStartedAgain();
+    void speechServiceFrozen_data();
     void speechServiceFrozen();
     void screenReaderStartedByHand();
     void screenReaderStartedAfterTheProgram();
@@ -59,13 +61,15 @@ private:
     bool chooseFromMenu(int index);
     // Runs a command of the session's control script (orca-session).
     bool control(const QString &command);
-    // Says whatever was spoken since the mark, for the record of the run.
-    void record(const char *step) { qInfo("%s: %s", step, qPrintable(spokenSinceMark())); }
+    // Says whatever was spoken since the step recorded before, for the
+    // record of the run: one after the other, the steps hold every word.
+    void record(const char *step);
 
     QProcess m_program;
     quint64 m_window = 0;
     QPoint m_client;
     qsizetype m_mark = 0;
+    qsizetype m_recorded = 0;
     int m_lastDrawn = 0;
     bool m_orcaLostItsSpeech = false;
     // Where the speech of the function at hand begins in the log.
@@ -85,6 +89,15 @@ QString TestOrcaEndToEnd::spokenSinceMark() const
     QString text = spokenSoFar().mid(m_mark);
     text.replace(QRegularExpression(u"\\s+"_s), u" "_s);
     return text.trimmed();
+}
+
+void TestOrcaEndToEnd::record(const char *step)
+{
+    const QString all = spokenSoFar();
+    QString text = all.mid(m_recorded);
+    m_recorded = all.size();
+    text.replace(QRegularExpression(u"\\s+"_s), u" "_s);
+    qInfo("%s: %s", step, qPrintable(text.trimmed()));
 }
 
 bool TestOrcaEndToEnd::waitForSpeech(const QString &text)
@@ -159,6 +172,7 @@ bool TestOrcaEndToEnd::start(const QStringList &unset)
 void TestOrcaEndToEnd::init()
 {
     m_functionStart = spokenSoFar().size();
+    m_recorded = m_functionStart;
     QVERIFY(start());
     // Orca has found the window and the focused button: keys now reach it.
     QVERIFY2(waitForSpeech(u"Sayı Çek push button"_s), qPrintable(spokenSinceMark()));
@@ -208,7 +222,11 @@ bool TestOrcaEndToEnd::chooseFromMenu(int index)
 {
     static const QStringList items{u"Oyunu Yeniden Başlat"_s, u"Çekiş Hızı"_s,
                                    u"Zelvan Tombala Hakkında"_s};
-    if (!X11Session::focus(m_window) || !keys({u"alt"_s}) || !waitForSpeech(items[0]))
+    // Alt tapped as a hand taps it: up again long before Orca has answered
+    // for the key going down.
+    if (!X11Session::focus(m_window) ||
+        X11Session::xdotool({u"key"_s, u"--clearmodifiers"_s, u"alt"_s}).isNull() ||
+        !waitForSpeech(items[0]))
         return false;
     for (int i = 1; i <= index; ++i) {
         if (!keys({u"Right"_s}) || !waitForSpeech(items[i]))
@@ -239,9 +257,14 @@ void TestOrcaEndToEnd::keyboardOnlyEvening()
     QVERIFY(X11Session::waitForWindow(Title::speed) != 0);
     QVERIFY2(waitForSpeech(u"Tombala Çekiş Hızı"_s), qPrintable(spokenSinceMark()));
     QVERIFY(waitForQuiet(backlogTimeoutMs));
+    // The field once, named, with its whole number.
+    QVERIFY2(spokenSinceMark().contains(u"Bekleme adım sayısı text. 500000 selected."_s),
+             qPrintable(spokenSinceMark()));
+    QVERIFY2(spokenSinceMark().count(u"500000"_s) == 1, qPrintable(spokenSinceMark()));
     record("speed dialog");
     mark();
     QVERIFY(keys({u"alt+Down"_s}));
+    QVERIFY2(waitForSpeech(u"500000 label"_s), qPrintable(spokenSinceMark()));
     QVERIFY(waitForQuiet(backlogTimeoutMs));
     record("calculator");
     mark();
@@ -251,11 +274,13 @@ void TestOrcaEndToEnd::keyboardOnlyEvening()
     mark();
     QVERIFY(keys({u"Tab"_s}));
     QVERIFY2(waitForSpeech(u"Kaydet push button"_s), qPrintable(spokenSinceMark()));
+    QVERIFY(waitForQuiet(backlogTimeoutMs));
     record("Tab");
     mark();
     QVERIFY(keys({u"space"_s}));
     QVERIFY(X11Session::waitForNoWindow(Title::speed));
     QVERIFY2(waitForSpeech(u"Sayı Çek push button"_s), qPrintable(spokenSinceMark()));
+    QVERIFY(waitForQuiet(backlogTimeoutMs));
     record("Kaydet");
     mark();
     int drawn = draw();
@@ -308,6 +333,7 @@ void TestOrcaEndToEnd::keyboardOnlyEvening()
         qPrintable(spokenSinceMark().right(400)));
     // Orca may still be echoing those keys; an echo would cut the box short.
     QVERIFY(waitForQuiet(backlogTimeoutMs));
+    record("the rest of the game");
     mark();
     QVERIFY(X11Session::key(m_window, u"Return"_s));
     QVERIFY2(waitForSpeech(u"Tombaladaki Tüm Sayılar Tamamlandı"_s), qPrintable(spokenSinceMark()));
@@ -326,34 +352,79 @@ void TestOrcaEndToEnd::keyboardOnlyEvening()
     record("close question");
     QVERIFY(X11Session::key(X11Session::waitForWindow(Title::question), u"n"_s));
     QVERIFY(X11Session::waitForNoWindow(Title::question));
+    QVERIFY(waitForQuiet(backlogTimeoutMs));
+    record("Hayır");
     QCOMPARE(m_program.state(), QProcess::Running);
 }
 
-// Killed, the service costs the sentence of that draw and never the game;
-// started again, it is used again by the same program.
+// Killed, the service costs the sentences said meanwhile and never the game;
+// started again, it is used again by the same program. Killed while the
+// program holds a connection to it, the next sentence is written to a socket
+// that nobody reads any more.
+void TestOrcaEndToEnd::speechServiceKilledAndStartedAgain_data()
+{
+    QTest::addColumn<bool>("connected");
+    QTest::newRow("before the program said anything") << false;
+    QTest::newRow("with the program's connection open") << true;
+}
+
 void TestOrcaEndToEnd::speechServiceKilledAndStartedAgain()
 {
+    QFETCH(bool, connected);
+    int draws = 0;
+    if (connected) {
+        mark();
+        const int drawn = draw();
+        QVERIFY(drawn != 0);
+        QVERIFY2(waitForSpeech(u"%1. Kalan %2"_s.arg(drawn).arg(90 - ++draws)),
+                 qPrintable(spokenSinceMark()));
+        QVERIFY(waitForQuiet(backlogTimeoutMs));
+    }
     QVERIFY(control(u"speechd-kill"_s));
     m_orcaLostItsSpeech = true;
-    QVERIFY(draw() != 0);
-    QVERIFY(draw() != 0);
+    for (int n = 0; n < 2; ++n) {
+        QVERIFY(draw() != 0);
+        ++draws;
+    }
     QCOMPARE(m_program.state(), QProcess::Running);
     QVERIFY(control(u"speechd-start"_s));
     mark();
     const int drawn = draw();
     QVERIFY(drawn != 0);
-    QVERIFY2(waitForSpeech(u"%1. Kalan 87"_s.arg(drawn)), qPrintable(spokenSinceMark()));
+    QVERIFY2(waitForSpeech(u"%1. Kalan %2"_s.arg(drawn).arg(90 - ++draws)),
+             qPrintable(spokenSinceMark()));
     QCOMPARE(m_program.state(), QProcess::Running);
 }
 
 // Frozen, the service holds up nothing: the numbers come out and the close
-// question comes up as ever. Thawed, it speaks again, in order.
+// question comes up as ever, whether the program had yet to greet the service
+// or was connected to it. Thawed, it speaks again, in order, and nothing said
+// during the freeze comes twice.
+void TestOrcaEndToEnd::speechServiceFrozen_data()
+{
+    QTest::addColumn<bool>("connected");
+    QTest::newRow("before the program said anything") << false;
+    QTest::newRow("with the program's connection open") << true;
+}
+
 void TestOrcaEndToEnd::speechServiceFrozen()
 {
+    QFETCH(bool, connected);
+    int draws = 0;
+    if (connected) {
+        mark();
+        const int drawn = draw();
+        QVERIFY(drawn != 0);
+        QVERIFY2(waitForSpeech(u"%1. Kalan %2"_s.arg(drawn).arg(90 - ++draws)),
+                 qPrintable(spokenSinceMark()));
+    }
     QVERIFY(waitForQuiet(backlogTimeoutMs));
     QVERIFY(control(u"speechd-freeze"_s));
-    for (int n = 1; n <= 3; ++n)
+    const int firstFrozen = draws + 1;
+    for (int n = 1; n <= 3; ++n) {
         QVERIFY2(draw() != 0, "the board froze with the speech service");
+        ++draws;
+    }
     QVERIFY(X11Session::key(m_window, u"alt+F4"_s));
     const quint64 question = X11Session::waitForWindow(Title::question);
     QVERIFY2(question != 0, "no close question while the speech service was frozen");
@@ -364,9 +435,13 @@ void TestOrcaEndToEnd::speechServiceFrozen()
     mark();
     const int drawn = draw();
     QVERIFY(drawn != 0);
-    QVERIFY2(waitForSpeech(u"%1. Kalan 86"_s.arg(drawn)), qPrintable(spokenSinceMark()));
-    // Nothing said during the freeze comes twice.
-    QCOMPARE(spokenSoFar().mid(m_functionStart).count(u"Kalan 89"_s), 1);
+    QVERIFY2(waitForSpeech(u"%1. Kalan %2"_s.arg(drawn).arg(90 - ++draws)),
+             qPrintable(spokenSinceMark()));
+    const QString spoken = spokenSoFar().mid(m_functionStart);
+    for (int n = firstFrozen; n < draws; ++n) {
+        const QString sentence = u"Kalan %1"_s.arg(90 - n);
+        QVERIFY2(spoken.count(sentence) <= 1, qPrintable(sentence + u" twice"_s));
+    }
 }
 
 // Started from a terminal, Orca turns accessibility on but the desktop's
