@@ -33,6 +33,9 @@ struct SpeechQueue::Shared {
     bool cancelRequested = false;
     bool stopping = false;
     bool finished = false;
+    // Until when the thread leaves a service it could not reach alone; a
+    // sentence said before then need not wake it.
+    Clock::time_point unreachableUntil;
     // The connection's socket while one is open, so that the owner can cut a
     // wait on a frozen service short; read and written under the mutex.
     int socket = -1;
@@ -78,11 +81,16 @@ public:
         disconnect();
     }
 
+    // Until when a service that could not be reached is left alone.
+    Clock::time_point unreachableUntil() const { return m_unreachableUntil; }
+
 private:
     bool connect()
     {
         if (m_speech)
             return true;
+        if (Clock::now() < m_unreachableUntil)
+            return false;
         char *error = nullptr;
         // No autospawn: a desktop without the service stays without it. The
         // address comes from SPEECHD_ADDRESS or the user's runtime folder.
@@ -90,8 +98,10 @@ private:
         SPDConnection *speech =
             spd_open2("tombala", "main", nullptr, SPD_MODE_SINGLE, nullptr, 0, &error);
         std::free(error);
-        if (!speech)
+        if (!speech) {
+            m_unreachableUntil = Clock::now() + std::chrono::milliseconds(SpeechQueue::retryAfter);
             return false;
+        }
         timeval timeout{SpeechQueue::answerTimeout / 1000,
                         (SpeechQueue::answerTimeout % 1000) * 1000};
         setsockopt(speech->socket, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
@@ -121,6 +131,7 @@ private:
 
     SpeechQueue::Shared &m_shared;
     SPDConnection *m_speech = nullptr;
+    Clock::time_point m_unreachableUntil;
 };
 
 } // namespace
@@ -149,13 +160,27 @@ SpeechQueue::SpeechQueue() : m_shared(std::make_shared<Shared>())
                     lock.lock();
                     continue;
                 }
+                // A service that could not be reached is asked again only
+                // after a while, not at every sentence: what is said
+                // meanwhile waits for that moment.
+                const Clock::time_point retry = speaker.unreachableUntil();
+                if (Clock::now() < retry) {
+                    shared->wake.wait_until(
+                        lock, retry, [&] { return shared->stopping || shared->cancelRequested; });
+                    continue;
+                }
                 const Shared::Sentence sentence = std::move(shared->waiting.front());
                 shared->waiting.pop_front();
                 if (Clock::now() - sentence.said > std::chrono::milliseconds(staleAfter))
                     continue;
                 lock.unlock();
-                speaker.speak(sentence.text);
+                const bool taken = speaker.speak(sentence.text);
                 lock.lock();
+                // Unreachable: what waited was said to nobody, and is lost
+                // with the sentence that found out.
+                shared->unreachableUntil = speaker.unreachableUntil();
+                if (!taken && Clock::now() < shared->unreachableUntil)
+                    shared->waiting.clear();
             }
         }
         const std::lock_guard lock(shared->mutex);
@@ -185,8 +210,13 @@ void SpeechQueue::say(const QString &text)
     const std::lock_guard lock(m_shared->mutex);
     if (m_shared->waiting.size() >= maxWaiting)
         m_shared->waiting.pop_front();
-    m_shared->waiting.push_back({std::move(utf8), Clock::now()});
-    m_shared->wake.notify_one();
+    const Clock::time_point now = Clock::now();
+    // The thread is woken for the first sentence waiting, and then at every
+    // one only while the service is within reach.
+    const bool first = m_shared->waiting.empty();
+    m_shared->waiting.push_back({std::move(utf8), now});
+    if (first || now >= m_shared->unreachableUntil)
+        m_shared->wake.notify_one();
 }
 
 void SpeechQueue::cancel()

@@ -33,6 +33,9 @@ public:
     // A sentence that waited longer than this, in milliseconds, for a
     // service that had frozen, is no longer news and is dropped.
     static constexpr int staleAfter = 10000;
+    // A service that could not be reached is asked again after this many
+    // milliseconds at the soonest; one started again is used from then on.
+    static constexpr int retryAfter = 250;
 
     // What the owner and the speaking thread share.
     struct Shared;

@@ -462,7 +462,8 @@ void TestOrcaEndToEnd::screenReaderStartedByHand()
 }
 
 // Started while accessibility was off, the program is found by a screen
-// reader started later: its button, its questions and its draws are heard.
+// reader started later: its draws, its button, its menu, About and its
+// questions are heard.
 void TestOrcaEndToEnd::screenReaderStartedAfterTheProgram()
 {
     X11Session::stop(m_program);
@@ -485,6 +486,21 @@ void TestOrcaEndToEnd::screenReaderStartedAfterTheProgram()
     mark();
     QVERIFY(X11Session::key(m_window, u"Tab"_s));
     QVERIFY2(waitForSpeech(u"Sayı Çek push button"_s), qPrintable(spokenSinceMark()));
+    // The menu, About and a question are read as ever.
+    QVERIFY(waitForQuiet(backlogTimeoutMs));
+    mark();
+    QVERIFY(chooseFromMenu(2));
+    QVERIFY2(waitForSpeech(u"Vers. 1.0"_s), qPrintable(spokenSinceMark()));
+    QVERIFY2(waitForSpeech(u"Tamam push button"_s), qPrintable(spokenSinceMark()));
+    QVERIFY(keys({u"Return"_s}));
+    QVERIFY(X11Session::waitForNoWindow(Title::about));
+    QVERIFY(waitForQuiet(backlogTimeoutMs));
+    mark();
+    QVERIFY(chooseFromMenu(0));
+    QVERIFY2(waitForSpeech(u"Yeni Oyuna Geçilecek, Onaylıyormusunuz"_s),
+             qPrintable(spokenSinceMark()));
+    QVERIFY(X11Session::key(X11Session::waitForWindow(Title::question), u"Escape"_s));
+    QVERIFY(X11Session::waitForNoWindow(Title::question));
 }
 
 QTEST_MAIN(TestOrcaEndToEnd)
