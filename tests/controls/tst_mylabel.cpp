@@ -112,7 +112,8 @@ class TestMyLabel : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void construction();
+    void asConstructed();
+    void publishedTypes();
     void effects_data();
     void effects();
     void accelerators();
@@ -135,29 +136,44 @@ private Q_SLOTS:
     void autoSizeKeepsLeftTop();
 };
 
-void TestMyLabel::construction()
+// As constructed, before any setting: the caption once in the text colour,
+// "&" marking the next letter, over whatever lies behind it, the label sized
+// to it; opaque, its own window colour, not its parent's; the shades grey
+// and white one pixel either way, the shadow grey 5 right and 5 up.
+void TestMyLabel::asConstructed()
 {
-    TmyLabel3d label;
-    QCOMPARE(label.AStyle3D(), TmyLabel3d::Normal3d);
-    QCOMPARE(label.AShadeRightBottom(), clGray);
-    QCOMPARE(label.AShadeLeftTop(), clWhite);
-    QCOMPARE(label.savedShadeLeftTop(), clWhite);
-    QCOMPARE(label.AHShadeOffSet(), 5);
-    QCOMPARE(label.AVShadeOffSet(), -5);
-    QCOMPARE(label.AShadeLTSet(), false);
-    QVERIFY(label.transparent());
-    QVERIFY(!label.parentColor());
-    QCOMPARE(label.color(), clWindow);
-    QVERIFY(label.autoSize());
-    QVERIFY(label.showAccelChar());
-    QVERIFY(label.isEnabled());
-    QCOMPARE(label.alignment(), Label::taLeftJustify);
-    // Published with the types the forms use.
-    const QMetaObject *meta = label.metaObject();
-    QCOMPARE(meta->property(meta->indexOfProperty("AStyle3D")).enumerator().name(), "T3DEffect");
-    QCOMPARE(meta->property(meta->indexOfProperty("AShadeLeftTop")).metaType(),
+    QWidget parent;
+    QPalette green = parent.palette();
+    green.setColor(QPalette::Window, Qt::green);
+    parent.setPalette(green);
+    auto *label = new TmyLabel3d(&parent);
+    setUpLabel(*label, u"H&IM"_s);
+    const QFontMetrics metrics(crispFont());
+    QCOMPARE(label->size(),
+             metrics.boundingRect(QRect(0, 0, 1000, 1000), Qt::TextShowMnemonic, u"H&IM"_s).size());
+    const QImage mask = captionMask(label->caption(), label->size());
+    QCOMPARE(paint(*label), composite(mask, {}, Qt::black));
+
+    const QColor grey(128, 128, 128);
+    label->setAStyle3D(TmyLabel3d::Raised3d);
+    QCOMPARE(paint(*label),
+             composite(mask, {{QPoint(1, 1), grey}, {QPoint(-1, -1), Qt::white}}, Qt::black));
+    label->setAStyle3D(TmyLabel3d::Shadowed3d);
+    QCOMPARE(paint(*label), composite(mask, {{QPoint(5, -5), grey}}, Qt::black));
+
+    label->setTransparent(false);
+    const QImage opaque = paint(*label);
+    QCOMPARE(opaque.pixelColor(opaque.width() - 1, opaque.height() - 1), toQColor(clWindow));
+}
+
+// Published with the types the forms use.
+void TestMyLabel::publishedTypes()
+{
+    const QMetaObject &meta = TmyLabel3d::staticMetaObject;
+    QCOMPARE(meta.property(meta.indexOfProperty("AStyle3D")).enumerator().name(), "T3DEffect");
+    QCOMPARE(meta.property(meta.indexOfProperty("AShadeLeftTop")).metaType(),
              QMetaType::fromType<TColor>());
-    QCOMPARE(meta->property(meta->indexOfProperty("AHShadeOffSet")).metaType(),
+    QCOMPARE(meta.property(meta.indexOfProperty("AHShadeOffSet")).metaType(),
              QMetaType::fromType<int>());
 }
 

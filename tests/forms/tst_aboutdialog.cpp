@@ -37,12 +37,7 @@ namespace {
 // it has become the active window.
 void withDialog(TForm1 &form, const std::function<void(Tfmbilgi *)> &steps)
 {
-    const bool ran =
-        inModalDialog<Tfmbilgi>(fmbilgi, form.ZelvanTombalaHakknda2, [&](Tfmbilgi *dialog) {
-            QVERIFY(QTest::qWaitForWindowActive(dialog));
-            steps(dialog);
-        });
-    QVERIFY(ran);
+    QVERIFY(inActiveModalDialog<Tfmbilgi>(fmbilgi, form.ZelvanTombalaHakknda2, steps));
 }
 
 // Records the addresses the desktop is asked to open.
@@ -559,13 +554,9 @@ void TestAboutDialog::centered()
         return false;
     };
     withDialog(form, [&](Tfmbilgi *dialog) { QVERIFY(isCentered(dialog)); });
-    const bool ran = inModalDialog<Tfmcekishizi>(fmcekishizi, form.ZelvanTombalaHakknda1,
-                                                 [&](Tfmcekishizi *dialog) {
-                                                     QVERIFY(QTest::qWaitForWindowActive(dialog));
-                                                     QTRY_VERIFY(isCentered(dialog));
-                                                     dialog->close();
-                                                 });
-    QVERIFY(ran);
+    QVERIFY(inActiveModalDialog<Tfmcekishizi>(
+        fmcekishizi, form.ZelvanTombalaHakknda1,
+        [&](Tfmcekishizi *dialog) { QTRY_VERIFY(isCentered(dialog)); }));
 }
 
 void TestAboutDialog::mainWindowBlocked()

@@ -29,26 +29,6 @@ using namespace platform;
 
 namespace {
 
-// Where recordUpdate writes: the log that lives now, if any.
-QList<QObject *> *focusEvents = nullptr;
-
-void recordUpdate(QAccessibleEvent *event)
-{
-    if (focusEvents && event->type() == QAccessible::Focus)
-        focusEvents->append(event->object());
-}
-
-// The objects that focus events were sent for while it lives. It unhooks
-// itself however the test function ends, a failed check's early return
-// included, so that no later event writes to a list that is gone.
-struct FocusEventLog {
-    FocusEventLog() { focusEvents = &events; }
-    ~FocusEventLog() { focusEvents = nullptr; }
-    FocusEventLog(const FocusEventLog &) = delete;
-    FocusEventLog &operator=(const FocusEventLog &) = delete;
-    QList<QObject *> events;
-};
-
 // Every named control below top, with no accessible name.
 QStringList unnamed(const QWidget *top)
 {
@@ -145,6 +125,17 @@ private:
     QAccessible::UpdateHandler m_previous = nullptr;
 };
 
+// The objects that focus events were sent for, in order.
+QList<QObject *> focusEvents(const EventLog &log)
+{
+    QList<QObject *> objects;
+    for (const EventLog::Entry &entry : log.entries) {
+        if (entry.type == QAccessible::Focus)
+            objects << entry.object;
+    }
+    return objects;
+}
+
 bool isTextEvent(QAccessible::Event type)
 {
     return type == QAccessible::TextInserted || type == QAccessible::TextRemoved ||
@@ -155,13 +146,11 @@ bool isTextEvent(QAccessible::Event type)
 // loop once the field has the focus.
 void withSpeedDialog(TForm1 &form, const std::function<void(Tfmcekishizi *)> &steps)
 {
-    const bool ran = inModalDialog<Tfmcekishizi>(fmcekishizi, form.ZelvanTombalaHakknda1,
-                                                 [&](Tfmcekishizi *dialog) {
-                                                     QVERIFY(QTest::qWaitForWindowActive(dialog));
-                                                     QTRY_VERIFY(dialog->edcekhiz->hasFocus());
-                                                     steps(dialog);
-                                                 });
-    QVERIFY(ran);
+    QVERIFY(inActiveModalDialog<Tfmcekishizi>(fmcekishizi, form.ZelvanTombalaHakknda1,
+                                              [&](Tfmcekishizi *dialog) {
+                                                  QTRY_VERIFY(dialog->edcekhiz->hasFocus());
+                                                  steps(dialog);
+                                              }));
 }
 
 } // namespace
@@ -176,7 +165,6 @@ private Q_SLOTS:
         Application::setUp();
         m_focusRules = std::make_unique<FocusRules>();
         m_calculators = std::make_unique<CalculatorAccessibility>();
-        QAccessible::installUpdateHandler(recordUpdate);
         QAccessible::setActive(true);
     }
     // Every function starts with a fresh board with no wait, shown and active.
@@ -292,32 +280,30 @@ void TestAccessibility::numberAndCountAreNamed()
 // nothing when Tab really gives it back.
 void TestAccessibility::focusOnTheWindowReachesScreenReaders()
 {
-    FocusEventLog log;
-    QList<QObject *> &events = log.events;
     Board &board = *m_board;
     QTRY_VERIFY(board.form.Button1->hasFocus());
     QVERIFY(!focusedForScreenReaders(&board.form));
-    events.clear();
 
+    EventLog log;
     QTest::keyClick(board.form.windowHandle(), Qt::Key_Return);
     QCOMPARE(board.form.drawState().remainingCount, 89);
     QVERIFY(!board.form.Button1->hasFocus());
-    QTRY_VERIFY(events.contains(&board.form));
-    QCOMPARE(events.constLast(), &board.form);
+    QTRY_VERIFY(focusEvents(log).contains(&board.form));
+    QCOMPARE(focusEvents(log).constLast(), &board.form);
     QVERIFY(focusedForScreenReaders(&board.form));
     QVERIFY(!focusedForScreenReaders(board.form.Button1));
 
     // The next draw leaves the focus where it is: nothing new to tell.
-    events.clear();
+    log.entries.clear();
     QTest::keyClick(board.form.windowHandle(), Qt::Key_Return);
     QCOMPARE(board.form.drawState().remainingCount, 88);
     QCoreApplication::processEvents();
-    QCOMPARE(events, QList<QObject *>());
+    QCOMPARE(focusEvents(log), QList<QObject *>());
 
     QTest::keyClick(board.form.windowHandle(), Qt::Key_Tab);
     QTRY_VERIFY(board.form.Button1->hasFocus());
-    QVERIFY(!events.isEmpty());
-    QCOMPARE(events.constLast(), board.form.Button1);
+    QVERIFY(!focusEvents(log).isEmpty());
+    QCOMPARE(focusEvents(log).constLast(), board.form.Button1);
     QVERIFY(!focusedForScreenReaders(&board.form));
     QVERIFY(focusedForScreenReaders(board.form.Button1));
 }
@@ -341,9 +327,8 @@ void TestAccessibility::aboutDialogDescribesWhatItShows()
 // text follows that a screen reader could take for news.
 void TestAccessibility::speedFieldIsToldOnceOnOpening()
 {
-    Board board;
-    board.setDelay(0);
-    QVERIFY(board.show());
+    Board &board = *m_board;
+    // No wait for the draws, and the dialog shows the start speed.
     board.form.progressbar1->setMaximum(500000);
     EventLog log;
     withSpeedDialog(board.form, [&](Tfmcekishizi *dialog) {
@@ -376,9 +361,8 @@ void TestAccessibility::speedFieldIsToldOnceOnOpening()
 // its keys, each named in words.
 void TestAccessibility::calculatorIsInTheTree()
 {
-    Board board;
-    board.setDelay(0);
-    QVERIFY(board.show());
+    Board &board = *m_board;
+    // No wait for the draws, and the dialog shows the start speed.
     board.form.progressbar1->setMaximum(500000);
     withSpeedDialog(board.form, [&](Tfmcekishizi *dialog) {
         EventLog log;
@@ -407,11 +391,7 @@ void TestAccessibility::calculatorIsInTheTree()
         QVERIFY(display);
         QCOMPARE(display->text(QAccessible::Name), u"500000"_s);
         QTRY_VERIFY(display->state().focused);
-        bool displayFocused = false;
-        for (const EventLog::Entry &entry : log.entries)
-            displayFocused = displayFocused || (entry.type == QAccessible::Focus &&
-                                                entry.object == display->object());
-        QVERIFY(displayFocused);
+        QVERIFY(focusEvents(log).contains(display->object()));
 
         QCOMPARE(keyNames.size(), 20);
         QCOMPARE(QSet<QString>(keyNames.begin(), keyNames.end()).size(), 20);
@@ -438,9 +418,8 @@ void TestAccessibility::calculatorIsInTheTree()
 // reader never hears the number it had before.
 void TestAccessibility::calculatorResultComesBackWithTheFocus()
 {
-    Board board;
-    board.setDelay(0);
-    QVERIFY(board.show());
+    Board &board = *m_board;
+    // No wait for the draws, and the dialog shows the start speed.
     board.form.progressbar1->setMaximum(500000);
     withSpeedDialog(board.form, [&](Tfmcekishizi *dialog) {
         QTest::keyClick(dialog->edcekhiz, Qt::Key_Down, Qt::AltModifier);

@@ -26,12 +26,7 @@ namespace {
 // it has become the active window.
 void withDialog(TForm1 &form, const std::function<void(Tfmcekishizi *)> &steps)
 {
-    const bool ran = inModalDialog<Tfmcekishizi>(fmcekishizi, form.ZelvanTombalaHakknda1,
-                                                 [&](Tfmcekishizi *dialog) {
-                                                     QVERIFY(QTest::qWaitForWindowActive(dialog));
-                                                     steps(dialog);
-                                                 });
-    QVERIFY(ran);
+    QVERIFY(inActiveModalDialog<Tfmcekishizi>(fmcekishizi, form.ZelvanTombalaHakknda1, steps));
 }
 
 QString openingText(TForm1 &form)

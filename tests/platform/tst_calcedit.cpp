@@ -20,7 +20,9 @@ using namespace platform;
 
 namespace {
 
-// A field for 0 to 2000000 and a button to move the focus to, in a shown window.
+// A field for 0 to 2000000 and a button to move the focus to, in a window.
+// The constructor checks nothing: a test calls QVERIFY(fixture.show()),
+// where a failure stops the test function.
 class Fixture
 {
 public:
@@ -33,9 +35,17 @@ public:
         other = new QPushButton(u"Kaydet"_s, &window);
         other->setGeometry(10, 50, 113, 25);
         window.resize(200, 100);
+    }
+
+    // Shows the window and gives the field the focus, as Tab would; false if
+    // the window never became active.
+    [[nodiscard]] bool show()
+    {
         window.show();
-        QVERIFY(QTest::qWaitForWindowActive(&window));
+        if (!QTest::qWaitForWindowActive(&window))
+            return false;
         field->setFocus(Qt::TabFocusReason);
+        return true;
     }
 
     void leave() { QTest::keyClick(field, Qt::Key_Tab); }
@@ -187,6 +197,7 @@ void TestCalcEdit::typing()
 
     QLocale::setDefault(QLocale(locale));
     Fixture fixture;
+    QVERIFY(fixture.show());
     QSignalSpy beeps(fixture.field, &CalcEdit::editRefused);
     QCOMPARE(fixture.field->selectedText(), u"500000"_s);
 
@@ -220,6 +231,7 @@ void TestCalcEdit::paste()
     QFETCH(int, refused);
     QLocale::setDefault(QLocale(u"tr_TR"_s));
     Fixture fixture;
+    QVERIFY(fixture.show());
     QSignalSpy beeps(fixture.field, &CalcEdit::editRefused);
     QGuiApplication::clipboard()->setText(clipboard);
     fixture.field->paste();
@@ -293,6 +305,7 @@ void TestCalcEdit::edits()
 
     QLocale::setDefault(QLocale(locale));
     Fixture fixture;
+    QVERIFY(fixture.show());
     CalcEdit *field = fixture.field;
     QTest::keyClicks(field, typedBefore);
     QCOMPARE(field->text(), typedBefore);
@@ -342,10 +355,14 @@ void TestCalcEdit::refusedEditLeavesAllAsItWas()
 
     QLocale::setDefault(QLocale(locale));
     Fixture fixture;
+    QVERIFY(fixture.show());
     CalcEdit *field = fixture.field;
     QTest::keyClicks(field, typedBefore);
-    for (const QString &step : setUp)
+    for (const QString &step : setUp) {
         perform(field, step);
+        if (QTest::currentTestFailed())
+            return;
+    }
     const QString text = field->text();
     const int selectionStart = field->selectionStart();
     const int selectionLength = field->selectionLength();
@@ -369,6 +386,7 @@ void TestCalcEdit::refusedEditLeavesAllAsItWas()
 void TestCalcEdit::refusedKeyKeepsWhatCanBeRedone()
 {
     Fixture fixture;
+    QVERIFY(fixture.show());
     CalcEdit *field = fixture.field;
     QTest::keyClicks(field, u"12"_s);
     QTest::keySequence(field, QKeySequence::Undo);
@@ -385,6 +403,7 @@ void TestCalcEdit::undoFromTheMenu()
 {
     QLocale::setDefault(QLocale(u"en_US"_s));
     Fixture fixture;
+    QVERIFY(fixture.show());
     CalcEdit *field = fixture.field;
     QTest::keyClicks(field, u"1E5"_s);
     for (const QString &step :
@@ -421,6 +440,7 @@ void TestCalcEdit::undoFromTheMenu()
 void TestCalcEdit::focusShowsAndEdits()
 {
     Fixture fixture(0);
+    QVERIFY(fixture.show());
     // 0 is empty while editing and "0" when only shown.
     QCOMPARE(fixture.field->text(), QString());
     fixture.leave();
@@ -443,6 +463,7 @@ void TestCalcEdit::focusShowsAndEdits()
 void TestCalcEdit::escapeRestores()
 {
     Fixture fixture(4321);
+    QVERIFY(fixture.show());
     QTest::keyClicks(fixture.field, u"77"_s);
     QCOMPARE(fixture.field->text(), u"77"_s);
     QTest::keyClick(fixture.field, Qt::Key_Escape);
@@ -454,6 +475,7 @@ void TestCalcEdit::escapeRestores()
 void TestCalcEdit::enterDoesNothing()
 {
     Fixture fixture;
+    QVERIFY(fixture.show());
     fixture.other->setDefault(true);
     QSignalSpy clicks(fixture.other, &QPushButton::clicked);
     QTest::keyClicks(fixture.field, u"15"_s);
@@ -468,6 +490,7 @@ void TestCalcEdit::notANumberKeepsFocus()
 {
     QLocale::setDefault(QLocale(u"en_US"_s));
     Fixture fixture;
+    QVERIFY(fixture.show());
     QTest::keyClicks(fixture.field, u"1E5"_s);
     QTest::keyClick(fixture.field, Qt::Key_Home);
     QTest::keyClick(fixture.field, Qt::Key_Delete);
@@ -535,6 +558,7 @@ void TestCalcEdit::calculator()
     QFETCH(QString, text);
 
     Fixture fixture(100);
+    QVERIFY(fixture.show());
     QTest::keyClicks(fixture.field, typed);
     QTest::keyClick(fixture.field, Qt::Key_Down, Qt::AltModifier);
     CalcPopup *popup = fixture.field->findChild<CalcPopup *>();
@@ -558,6 +582,7 @@ void TestCalcEdit::calculator()
 void TestCalcEdit::calculatorButton()
 {
     Fixture fixture(40);
+    QVERIFY(fixture.show());
     QList<QToolButton *> buttons =
         fixture.field->findChildren<QToolButton *>(Qt::FindDirectChildrenOnly);
     QCOMPARE(buttons.size(), 1);
@@ -585,6 +610,7 @@ void TestCalcEdit::calculatorButton()
 void TestCalcEdit::clickOutsideCalculator()
 {
     Fixture fixture(40);
+    QVERIFY(fixture.show());
     fixture.field->showCalculator();
     CalcPopup *popup = fixture.field->findChild<CalcPopup *>();
     QTRY_VERIFY(popup->isVisible());

@@ -44,3 +44,14 @@ bool inModalDialog(Dialog *&instance, QAction *item, const std::function<void(Di
                      __LINE__);
     return ran;
 }
+
+// The same, the steps run once the dialog has become the active window.
+template <typename Dialog>
+bool inActiveModalDialog(Dialog *&instance, QAction *item,
+                         const std::function<void(Dialog *)> &steps)
+{
+    return inModalDialog<Dialog>(instance, item, [&](Dialog *dialog) {
+        QVERIFY(QTest::qWaitForWindowActive(dialog));
+        steps(dialog);
+    });
+}

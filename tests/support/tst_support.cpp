@@ -3,6 +3,7 @@
 #include "ModalDialog.h"
 
 #include <QDialog>
+#include <QScopeGuard>
 #include <QTest>
 
 namespace {
@@ -27,6 +28,7 @@ class TestSupport : public QObject
 private Q_SLOTS:
     void stepsRunInsideTheDialog();
     void anItemThatOpensNothingFails();
+    void anItemThatOpensNothingLeavesNothingBehind();
 };
 
 void TestSupport::stepsRunInsideTheDialog()
@@ -56,6 +58,25 @@ void TestSupport::anItemThatOpensNothingFails()
     bool laterRan = false;
     QVERIFY(inModalDialog<QDialog>(openDialog, &item, [&](QDialog *) { laterRan = true; }));
     QVERIFY(laterRan);
+    QVERIFY(!staleRan);
+}
+
+// Nothing of the call waits on: a dialog that opens after it, with no call
+// of inModalDialog of its own, is neither driven nor closed.
+void TestSupport::anItemThatOpensNothingLeavesNothingBehind()
+{
+    QAction nothing;
+    bool staleRan = false;
+    QEXPECT_FAIL("", "the item opens no dialog, and inModalDialog says so", Continue);
+    QVERIFY(!inModalDialog<QDialog>(openDialog, &nothing, [&](QDialog *) { staleRan = true; }));
+
+    QDialog later;
+    openDialog = &later;
+    const auto forget = qScopeGuard([] { openDialog = nullptr; });
+    later.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&later));
+    QCoreApplication::processEvents();
+    QVERIFY(later.isVisible());
     QVERIFY(!staleRan);
 }
 
