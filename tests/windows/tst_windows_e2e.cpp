@@ -59,6 +59,8 @@ private:
     static QString windowsPath(const QString &path);
     // Copies a folder with everything in it; false if a file would not copy.
     static bool copyFolder(const QString &from, const QString &to);
+    // The lines of a UTF-8 text file; none if there is no such file.
+    static QStringList linesOf(const QString &path);
 
     QProcess m_program;
     quint64 m_window = 0;
@@ -105,6 +107,14 @@ bool TestWindowsProgram::copyFolder(const QString &from, const QString &to)
             return false;
     }
     return true;
+}
+
+QStringList TestWindowsProgram::linesOf(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(file.readAll()).split(u'\n', Qt::SkipEmptyParts);
 }
 
 void TestWindowsProgram::init()
@@ -411,8 +421,10 @@ void TestWindowsProgram::announcesEachDrawOnce()
         exe = folder + u"/tombala.exe"_s;
     }
     const QString log = scratch.filePath(u"notifications.log"_s);
+    const QString loads = scratch.filePath(u"loads.log"_s);
     QProcessEnvironment recording;
     recording.insert(u"TOMBALA_UIA_LOG"_s, windowsPath(log));
+    recording.insert(u"TOMBALA_UIA_LOADS"_s, windowsPath(loads));
     // Wine would load its own library in place of one in the system folder.
     recording.insert(u"WINEDLLOVERRIDES"_s,
                      qEnvironmentVariable("WINEDLLOVERRIDES") + u";uiautomationcore=n"_s);
@@ -451,17 +463,20 @@ void TestWindowsProgram::announcesEachDrawOnce()
             expected << u"%1. Kalan %2"_s.arg(drawn[i]).arg(89 - i);
         expected << u"Yeni oyun, tahta boş. Kalan 90"_s;
     }
-    QFile file(log);
-    QStringList lines;
-    if (file.open(QIODevice::ReadOnly))
-        lines = QString::fromUtf8(file.readAll()).split(u'\n', Qt::SkipEmptyParts);
+    // Loaded from Windows' own folder only, whichever library lies beside the exe.
+    const auto fromSystem32 = [](const QString &path) {
+        return path.endsWith(u"\\system32\\uiautomationcore.dll"_s, Qt::CaseInsensitive);
+    };
+    const QStringList loaded = linesOf(loads);
+    for (const QString &path : loaded)
+        QVERIFY2(fromSystem32(path), qPrintable(path));
+    QVERIFY2(!screenReader || !loaded.isEmpty(), "the library was never loaded");
     QStringList said;
-    for (const QString &line : std::as_const(lines)) {
+    const QStringList notifications = linesOf(log);
+    for (const QString &line : notifications) {
         const QStringList field = line.split(u'\t');
         QCOMPARE(field.size(), 7);
-        // Windows' own folder, whichever library lies beside the exe.
-        QVERIFY2(field[0].endsWith(u"\\system32\\uiautomationcore.dll"_s, Qt::CaseInsensitive),
-                 qPrintable(field[0]));
+        QVERIFY2(fromSystem32(field[0]), qPrintable(field[0]));
         // Raised for the main window, the provider released after each.
         QCOMPARE(field[1], u" ZELVAN  TOMBALA"_s);
         QCOMPARE(field[2], u"1"_s);

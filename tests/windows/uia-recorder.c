@@ -8,7 +8,9 @@
 // environment variable TOMBALA_UIA_LOG names, its fields separated by tabs:
 // the path this library was loaded from, the title of the window whose
 // provider raised it, the providers alive at that moment, the kind, the
-// processing, the activity and the text.
+// processing, the activity and the text. Each time the library is loaded
+// into a process, the path it was loaded from is appended to the file that
+// TOMBALA_UIA_LOADS names.
 #include <windows.h>
 
 #include <oleauto.h>
@@ -16,12 +18,21 @@
 static HMODULE self;
 static LONG providersAlive;
 
-BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID reserved)
+// Appends the UTF-8 bytes of line to the file that the environment variable
+// named variable names, in one write, so that lines of two threads never mix.
+static void appendLine(const wchar_t *variable, const char *line, DWORD length)
 {
-    (void)reserved;
-    if (reason == DLL_PROCESS_ATTACH)
-        self = instance;
-    return TRUE;
+    wchar_t log[MAX_PATH];
+    const DWORD named = GetEnvironmentVariableW(variable, log, MAX_PATH);
+    if (named == 0 || named >= MAX_PATH)
+        return;
+    const HANDLE file = CreateFileW(log, FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, NULL,
+                                    OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, NULL);
+    if (file == INVALID_HANDLE_VALUE)
+        return;
+    DWORD done = 0;
+    WriteFile(file, line, length, &done, NULL);
+    CloseHandle(file);
 }
 
 // A host provider for a window: nothing but IUnknown, which is all that the
@@ -107,14 +118,25 @@ static void appendNumber(char **at, char *end, long number)
     append(at, end, text);
 }
 
+BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID reserved)
+{
+    (void)reserved;
+    if (reason == DLL_PROCESS_ATTACH) {
+        self = instance;
+        wchar_t loadedFrom[MAX_PATH] = L"";
+        GetModuleFileNameW(self, loadedFrom, MAX_PATH);
+        char line[3 * MAX_PATH + 2];
+        char *at = line;
+        append(&at, line + sizeof line - 2, loadedFrom);
+        *at++ = '\n';
+        appendLine(L"TOMBALA_UIA_LOADS", line, (DWORD)(at - line));
+    }
+    return TRUE;
+}
+
 __declspec(dllexport) HRESULT WINAPI
     UiaRaiseNotificationEvent(void *element, int kind, int processing, BSTR text, BSTR activity)
 {
-    wchar_t log[MAX_PATH];
-    const DWORD length = GetEnvironmentVariableW(L"TOMBALA_UIA_LOG", log, MAX_PATH);
-    if (length == 0 || length >= MAX_PATH)
-        return S_OK;
-
     wchar_t loadedFrom[MAX_PATH] = L"";
     GetModuleFileNameW(self, loadedFrom, MAX_PATH);
     wchar_t title[256] = L"(not a provider of this library)";
@@ -140,14 +162,7 @@ __declspec(dllexport) HRESULT WINAPI
     append(&at, end, text);
     *at++ = '\n';
 
-    // One write of the whole line: lines of two threads never mix.
-    const HANDLE file = CreateFileW(log, FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, NULL,
-                                    OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, NULL);
-    if (file == INVALID_HANDLE_VALUE)
-        return S_OK;
-    DWORD done = 0;
-    WriteFile(file, line, (DWORD)(at - line), &done, NULL);
-    CloseHandle(file);
+    appendLine(L"TOMBALA_UIA_LOG", line, (DWORD)(at - line));
     return S_OK;
 }
 
