@@ -491,6 +491,9 @@ void TestAboutDialog::hint()
     TForm1 &form = m_board->form;
     withDialog(form, [&](Tfmbilgi *dialog) {
         TmyLabel3d *link = dialog->myLabel3d4;
+        // From off the link: a move to where the pointer already is, as an
+        // earlier function may have left it, reaches no widget.
+        QTest::mouseMove(dialog->windowHandle(), QPoint(5, 5));
         QTest::mouseMove(dialog->windowHandle(), link->mapTo(dialog, link->rect().center()));
         QTRY_VERIFY(QToolTip::isVisible());
         QCOMPARE(QToolTip::text(), u"Web Sitemize ulaşmak için Tıklayın"_s);
@@ -507,6 +510,7 @@ void TestAboutDialog::hintTiming()
     withDialog(form, [&](Tfmbilgi *dialog) {
         TmyLabel3d *link = dialog->myLabel3d4;
         QElapsedTimer resting;
+        QTest::mouseMove(dialog->windowHandle(), QPoint(5, 5));
         QTest::mouseMove(dialog->windowHandle(), link->mapTo(dialog, link->rect().center()));
         resting.start();
         // About 500 ms of rest: never sooner, and not much later even on a busy machine.
