@@ -1,4 +1,5 @@
 #include "Layout.h"
+#include "ProgramUnderTest.h"
 #include "X11Session.h"
 
 #include <QElapsedTimer>
@@ -47,8 +48,9 @@ private:
     bool waitForQuiet(int timeoutMs);
     // The number in the yellow cell, or 0.
     int currentNumber() const;
-    // Starts the program and waits until Orca has read its focused button.
-    bool start(const QStringList &unset = {});
+    // Starts the program with the variables in unset left out; empty when
+    // it came up, otherwise what went wrong.
+    QString start(const QStringList &unset = {});
     // Presses Enter on the window and waits for the new number on the board;
     // returns it, or 0.
     int draw();
@@ -62,9 +64,7 @@ private:
     // Says whatever was spoken since the mark, for the record of the run.
     void record(const char *step) { qInfo("%s: %s", step, qPrintable(spokenSinceMark())); }
 
-    QProcess m_program;
-    quint64 m_window = 0;
-    QPoint m_client;
+    ProgramUnderTest m_program;
     qsizetype m_mark = 0;
     int m_lastDrawn = 0;
     bool m_orcaLostItsSpeech = false;
@@ -112,7 +112,7 @@ int TestOrcaEndToEnd::currentNumber() const
 {
     const QImage screen = X11Session::grabScreen();
     for (int n = 1; n <= 90; ++n) {
-        if (Board::cellAt(screen, m_client, n) == Board::Cell::Yellow)
+        if (Board::cellAt(screen, m_program.client(), n) == Board::Cell::Yellow)
             return n;
     }
     return 0;
@@ -140,7 +140,7 @@ bool TestOrcaEndToEnd::control(const QString &command)
     return QProcess::execute(qEnvironmentVariable("TOMBALA_SESSION_CONTROL"), {command}) == 0;
 }
 
-bool TestOrcaEndToEnd::start(const QStringList &unset)
+QString TestOrcaEndToEnd::start(const QStringList &unset)
 {
     m_lastDrawn = 0;
     mark();
@@ -149,17 +149,14 @@ bool TestOrcaEndToEnd::start(const QStringList &unset)
     for (const QString &name : unset)
         arguments << u"-u"_s << name;
     arguments << QStringLiteral(TOMBALA_BINARY);
-    m_window = X11Session::startAndFind(m_program, u"env"_s, Title::main, {}, arguments);
-    if (m_window == 0)
-        return false;
-    m_client = Board::clientOrigin(X11Session::clientGeometry(m_window));
-    return true;
+    return m_program.start({.path = u"env"_s, .arguments = arguments});
 }
 
 void TestOrcaEndToEnd::init()
 {
     m_functionStart = spokenSoFar().size();
-    QVERIFY(start());
+    const QString failed = start();
+    QVERIFY2(failed.isEmpty(), qPrintable(failed));
     // Orca has found the window and the focused button: keys now reach it.
     QVERIFY2(waitForSpeech(u"Sayı Çek push button"_s), qPrintable(spokenSinceMark()));
     record("start");
@@ -168,7 +165,6 @@ void TestOrcaEndToEnd::init()
 void TestOrcaEndToEnd::cleanup()
 {
     if (QTest::currentTestFailed()) {
-        X11Session::explainFailure();
         qWarning("speech log %s ends:\n%s", qPrintable(qEnvironmentVariable("TOMBALA_SPEECH_LOG")),
                  qPrintable(spokenSoFar().right(1500)));
         qWarning("Orca's output: %s", qPrintable(qEnvironmentVariable("TOMBALA_ORCA_OUTPUT")));
@@ -176,18 +172,18 @@ void TestOrcaEndToEnd::cleanup()
     // Whatever a function did to the services, the next one finds them as
     // the session started them.
     control(u"speechd-thaw"_s);
-    X11Session::stop(m_program);
+    const bool windowGone = m_program.finish();
     setStatus(u"ScreenReaderEnabled"_s, true);
     // Orca keeps no connection to a speech service started again: a new one does.
     if (std::exchange(m_orcaLostItsSpeech, false))
         QVERIFY(control(u"orca-stop"_s));
     QVERIFY(control(u"orca-ensure"_s));
-    QVERIFY(X11Session::waitForNoWindow(Title::main));
+    QVERIFY(windowGone);
 }
 
 int TestOrcaEndToEnd::draw()
 {
-    if (!X11Session::key(m_window, u"Return"_s))
+    if (!X11Session::key(m_program.window(), u"Return"_s))
         return 0;
     int drawn = 0;
     if (!QTest::qWaitFor([&] { return (drawn = currentNumber()) != 0 && drawn != m_lastDrawn; },
@@ -208,7 +204,7 @@ bool TestOrcaEndToEnd::chooseFromMenu(int index)
 {
     static const QStringList items{u"Oyunu Yeniden Başlat"_s, u"Çekiş Hızı"_s,
                                    u"Zelvan Tombala Hakkında"_s};
-    if (!X11Session::focus(m_window) || !keys({u"alt"_s}) || !waitForSpeech(items[0]))
+    if (!X11Session::focus(m_program.window()) || !keys({u"alt"_s}) || !waitForSpeech(items[0]))
         return false;
     for (int i = 1; i <= index; ++i) {
         if (!keys({u"Right"_s}) || !waitForSpeech(items[i]))
@@ -234,7 +230,7 @@ void TestOrcaEndToEnd::keyboardOnlyEvening()
     // The speed dialog: the field, its calculator, Kaydet.
     QVERIFY(waitForQuiet(backlogTimeoutMs));
     mark();
-    QVERIFY(X11Session::focus(m_window));
+    QVERIFY(X11Session::focus(m_program.window()));
     QVERIFY(chooseFromMenu(1));
     QVERIFY(X11Session::waitForWindow(Title::speed) != 0);
     QVERIFY2(waitForSpeech(u"Tombala Çekiş Hızı"_s), qPrintable(spokenSinceMark()));
@@ -266,7 +262,7 @@ void TestOrcaEndToEnd::keyboardOnlyEvening()
     // About.
     QVERIFY(waitForQuiet(backlogTimeoutMs));
     mark();
-    QVERIFY(X11Session::focus(m_window));
+    QVERIFY(X11Session::focus(m_program.window()));
     QVERIFY(chooseFromMenu(2));
     QVERIFY2(waitForSpeech(u"Vers. 1.0"_s), qPrintable(spokenSinceMark()));
     QVERIFY2(waitForSpeech(u"Tamam push button"_s), qPrintable(spokenSinceMark()));
@@ -297,7 +293,7 @@ void TestOrcaEndToEnd::keyboardOnlyEvening()
     record("draw");
 
     // The rest of the game at speed 0, then the refusal.
-    QVERIFY(X11Session::focus(m_window));
+    QVERIFY(X11Session::focus(m_program.window()));
     mark();
     QVERIFY(
         !X11Session::xdotool({u"key"_s, u"--delay"_s, u"30"_s, u"--repeat"_s, u"89"_s, u"Return"_s},
@@ -309,7 +305,7 @@ void TestOrcaEndToEnd::keyboardOnlyEvening()
     // Orca may still be echoing those keys; an echo would cut the box short.
     QVERIFY(waitForQuiet(backlogTimeoutMs));
     mark();
-    QVERIFY(X11Session::key(m_window, u"Return"_s));
+    QVERIFY(X11Session::key(m_program.window(), u"Return"_s));
     QVERIFY2(waitForSpeech(u"Tombaladaki Tüm Sayılar Tamamlandı"_s), qPrintable(spokenSinceMark()));
     QVERIFY(waitForQuiet(backlogTimeoutMs));
     record("refusal");
@@ -319,14 +315,14 @@ void TestOrcaEndToEnd::keyboardOnlyEvening()
     // The close question, answered No.
     QVERIFY(waitForQuiet(backlogTimeoutMs));
     mark();
-    QVERIFY(X11Session::key(m_window, u"alt+F4"_s));
+    QVERIFY(X11Session::key(m_program.window(), u"alt+F4"_s));
     QVERIFY2(waitForSpeech(u"Programı Kapatırsanız Oyun Sıfırlanacak, Onaylıyormusunuz"_s),
              qPrintable(spokenSinceMark()));
     QVERIFY(waitForQuiet(backlogTimeoutMs));
     record("close question");
     QVERIFY(X11Session::key(X11Session::waitForWindow(Title::question), u"n"_s));
     QVERIFY(X11Session::waitForNoWindow(Title::question));
-    QCOMPARE(m_program.state(), QProcess::Running);
+    QCOMPARE(m_program.process().state(), QProcess::Running);
 }
 
 // Killed, the service costs the sentence of that draw and never the game;
@@ -337,13 +333,13 @@ void TestOrcaEndToEnd::speechServiceKilledAndStartedAgain()
     m_orcaLostItsSpeech = true;
     QVERIFY(draw() != 0);
     QVERIFY(draw() != 0);
-    QCOMPARE(m_program.state(), QProcess::Running);
+    QCOMPARE(m_program.process().state(), QProcess::Running);
     QVERIFY(control(u"speechd-start"_s));
     mark();
     const int drawn = draw();
     QVERIFY(drawn != 0);
     QVERIFY2(waitForSpeech(u"%1. Kalan 87"_s.arg(drawn)), qPrintable(spokenSinceMark()));
-    QCOMPARE(m_program.state(), QProcess::Running);
+    QCOMPARE(m_program.process().state(), QProcess::Running);
 }
 
 // Frozen, the service holds up nothing: the numbers come out and the close
@@ -354,7 +350,7 @@ void TestOrcaEndToEnd::speechServiceFrozen()
     QVERIFY(control(u"speechd-freeze"_s));
     for (int n = 1; n <= 3; ++n)
         QVERIFY2(draw() != 0, "the board froze with the speech service");
-    QVERIFY(X11Session::key(m_window, u"alt+F4"_s));
+    QVERIFY(X11Session::key(m_program.window(), u"alt+F4"_s));
     const quint64 question = X11Session::waitForWindow(Title::question);
     QVERIFY2(question != 0, "no close question while the speech service was frozen");
     QVERIFY(X11Session::key(question, u"n"_s));
@@ -373,11 +369,12 @@ void TestOrcaEndToEnd::speechServiceFrozen()
 // "screen reader" switch stays off: the draws are spoken all the same.
 void TestOrcaEndToEnd::screenReaderStartedByHand()
 {
-    X11Session::stop(m_program);
+    m_program.stop();
     QVERIFY(control(u"orca-stop"_s));
     QVERIFY(setStatus(u"ScreenReaderEnabled"_s, false));
     QVERIFY(control(u"orca-start"_s));
-    QVERIFY(start());
+    const QString failed = start();
+    QVERIFY2(failed.isEmpty(), qPrintable(failed));
     QVERIFY2(waitForSpeech(u"Sayı Çek push button"_s), qPrintable(spokenSinceMark()));
     mark();
     const int drawn = draw();
@@ -390,14 +387,15 @@ void TestOrcaEndToEnd::screenReaderStartedByHand()
 // reader started later: its button, its questions and its draws are heard.
 void TestOrcaEndToEnd::screenReaderStartedAfterTheProgram()
 {
-    X11Session::stop(m_program);
+    m_program.stop();
     QVERIFY(X11Session::waitForNoWindow(Title::main));
     QVERIFY(control(u"orca-stop"_s));
     QVERIFY(setStatus(u"ScreenReaderEnabled"_s, false));
     QVERIFY(setStatus(u"IsEnabled"_s, false));
     // As on a desktop without a screen reader, where nothing forces Qt's
     // accessibility on.
-    QVERIFY(start({u"QT_LINUX_ACCESSIBILITY_ALWAYS_ON"_s}));
+    const QString failed = start({u"QT_LINUX_ACCESSIBILITY_ALWAYS_ON"_s});
+    QVERIFY2(failed.isEmpty(), qPrintable(failed));
     QVERIFY(setStatus(u"ScreenReaderEnabled"_s, true));
     QVERIFY(control(u"orca-start"_s));
     QVERIFY(waitForQuiet(backlogTimeoutMs));
@@ -408,7 +406,7 @@ void TestOrcaEndToEnd::screenReaderStartedAfterTheProgram()
     QVERIFY2(waitForSpeech(u"%1. Kalan 89"_s.arg(drawn)), qPrintable(spokenSinceMark()));
     QVERIFY(waitForQuiet(backlogTimeoutMs));
     mark();
-    QVERIFY(X11Session::key(m_window, u"Tab"_s));
+    QVERIFY(X11Session::key(m_program.window(), u"Tab"_s));
     QVERIFY2(waitForSpeech(u"Sayı Çek push button"_s), qPrintable(spokenSinceMark()));
 }
 
