@@ -1,4 +1,5 @@
 #include "Layout.h"
+#include "ProgramUnderTest.h"
 #include "X11Session.h"
 
 #include <QTest>
@@ -28,15 +29,11 @@ private Q_SLOTS:
 
 private:
     QImage screen() const { return X11Session::grabScreen(); }
-    int count(Board::Cell color) const { return Board::count(screen(), m_client, color); }
-    // Draws one number with Enter, from an undrawn board.
-    bool drawOne();
+    int count(Board::Cell color) const { return m_program.count(color); }
     // Sets the draw speed through its dialog: typed, then Kaydet clicked.
     void setSpeed(const QString &steps);
 
-    QProcess m_program;
-    quint64 m_window = 0;
-    QPoint m_client;
+    ProgramUnderTest m_program;
 };
 
 void TestBoardEndToEnd::initTestCase()
@@ -46,47 +43,30 @@ void TestBoardEndToEnd::initTestCase()
 
 void TestBoardEndToEnd::init()
 {
-    X11Session::stop(m_program);
-    m_window = X11Session::startAndFind(m_program, QStringLiteral(TOMBALA_BINARY), Title::main);
-    QVERIFY2(m_window != 0, "the program showed no window");
-    const QRect frame = X11Session::clientGeometry(m_window);
-    QCOMPARE(frame.width(), Board::client.width());
-    m_client = Board::clientOrigin(frame);
-    // Painted and ready for input.
-    QTRY_COMPARE_WITH_TIMEOUT(count(Board::Cell::Teal), 90, X11Session::patience);
-    QVERIFY(X11Session::focus(m_window));
+    const QString failed = m_program.start({.path = QStringLiteral(TOMBALA_BINARY)});
+    QVERIFY2(failed.isEmpty(), qPrintable(failed));
 }
 
 void TestBoardEndToEnd::cleanup()
 {
-    if (QTest::currentTestFailed())
-        X11Session::explainFailure();
-    X11Session::stop(m_program);
-    // The next start must not find this run's window.
-    QVERIFY(X11Session::waitForNoWindow(Title::main));
-}
-
-bool TestBoardEndToEnd::drawOne()
-{
-    return X11Session::key(m_window, u"Return"_s) &&
-           QTest::qWaitFor([this] { return count(Board::Cell::Yellow) == 1; },
-                           X11Session::patience);
+    QVERIFY(m_program.finish());
 }
 
 void TestBoardEndToEnd::startsWithAnUndrawnBoard()
 {
     const QImage shot = screen();
-    QCOMPARE(Board::count(shot, m_client, Board::Cell::Teal), 90);
-    QCOMPARE(Board::count(shot, m_client, Board::Cell::Yellow), 0);
+    QCOMPARE(Board::count(shot, m_program.client(), Board::Cell::Teal), 90);
+    QCOMPARE(Board::count(shot, m_program.client(), Board::Cell::Yellow), 0);
 }
 
 void TestBoardEndToEnd::startsCenteredWithItsFrame()
 {
     // The whole window, title bar and borders included, as the window manager
     // framed it, has as much room on either side, give or take a pixel.
-    const QRect frame = X11Session::frameGeometry(m_window);
+    const QRect frame = X11Session::frameGeometry(m_program.window());
     const QRect root = X11Session::clientGeometry(X11Session::rootWindow());
-    QVERIFY2(frame.isValid() && frame != X11Session::clientGeometry(m_window), "no frame");
+    QVERIFY2(frame.isValid() && frame != X11Session::clientGeometry(m_program.window()),
+             "no frame");
     const int across = (frame.left() - root.left()) - (root.right() - frame.right());
     const int down = (frame.top() - root.top()) - (root.bottom() - frame.bottom());
     QVERIFY2(qAbs(across) <= 1 && qAbs(down) <= 1,
@@ -106,62 +86,63 @@ void TestBoardEndToEnd::newGameAfterARefusalKeepsTheFocus()
     setSpeed(u"0"_s);
     if (QTest::currentTestFailed())
         return;
-    QVERIFY(X11Session::focus(m_window));
+    QVERIFY(X11Session::focus(m_program.window()));
     QVERIFY(
         !X11Session::xdotool({u"key"_s, u"--delay"_s, u"20"_s, u"--repeat"_s, u"90"_s, u"Return"_s},
                              X11Session::patience)
              .isNull());
     QTRY_COMPARE_WITH_TIMEOUT(count(Board::Cell::Teal), 0, X11Session::patience);
-    QVERIFY(X11Session::key(m_window, u"Return"_s));
+    QVERIFY(X11Session::key(m_program.window(), u"Return"_s));
     const quint64 refusal = X11Session::waitForWindow(Title::program);
     QVERIFY(refusal != 0);
     QVERIFY(X11Session::key(refusal, u"Return"_s));
     QVERIFY(X11Session::waitForNoWindow(Title::program));
 
-    QVERIFY(X11Session::click(Board::menuItem(m_client, 0)));
+    QVERIFY(X11Session::click(Board::menuItem(m_program.client(), 0)));
     const quint64 question = X11Session::waitForWindow(Title::question);
     QVERIFY(question != 0);
     QVERIFY(X11Session::key(question, u"y"_s));
     QVERIFY(X11Session::waitForNoWindow(Title::question));
     QTRY_COMPARE_WITH_TIMEOUT(count(Board::Cell::Teal), 90, X11Session::patience);
 
-    QVERIFY(X11Session::key(m_window, u"space"_s));
-    QVERIFY(X11Session::key(m_window, u"Return"_s));
+    QVERIFY(X11Session::key(m_program.window(), u"space"_s));
+    QVERIFY(X11Session::key(m_program.window(), u"Return"_s));
     QTRY_COMPARE_WITH_TIMEOUT(count(Board::Cell::Yellow), 1, X11Session::patience);
     // Had Space drawn, the first number would now be aqua beside the yellow one.
     const QImage shot = screen();
-    QCOMPARE(Board::count(shot, m_client, Board::Cell::Aqua), 0);
-    QCOMPARE(Board::count(shot, m_client, Board::Cell::Teal), 89);
+    QCOMPARE(Board::count(shot, m_program.client(), Board::Cell::Aqua), 0);
+    QCOMPARE(Board::count(shot, m_program.client(), Board::Cell::Teal), 89);
 }
 
 void TestBoardEndToEnd::enterDrawsOneNumber()
 {
     // The draw button has the focus from the start: Enter presses it.
-    QVERIFY(drawOne());
+    QVERIFY(m_program.drawWithEnter());
     const QImage shot = screen();
-    QCOMPARE(Board::count(shot, m_client, Board::Cell::Teal), 89);
+    QCOMPARE(Board::count(shot, m_program.client(), Board::Cell::Teal), 89);
+    QCOMPARE(Board::count(shot, m_program.client(), Board::Cell::Yellow), 1);
 }
 
 void TestBoardEndToEnd::closeAnsweredNoKeepsRunning()
 {
-    QVERIFY(drawOne());
-    QVERIFY(X11Session::key(m_window, u"alt+F4"_s));
+    QVERIFY(m_program.drawWithEnter());
+    QVERIFY(X11Session::key(m_program.window(), u"alt+F4"_s));
     const quint64 question = X11Session::waitForWindow(Title::question);
     QVERIFY(question != 0);
     // No is the default button.
     QVERIFY(X11Session::key(question, u"Return"_s));
     QVERIFY(X11Session::waitForNoWindow(Title::question));
 
-    QCOMPARE(m_program.state(), QProcess::Running);
+    QCOMPARE(m_program.process().state(), QProcess::Running);
     QVERIFY(X11Session::findWindow(Title::main) != 0);
     const QImage shot = screen();
-    QCOMPARE(Board::count(shot, m_client, Board::Cell::Yellow), 1);
-    QCOMPARE(Board::count(shot, m_client, Board::Cell::Teal), 89);
+    QCOMPARE(Board::count(shot, m_program.client(), Board::Cell::Yellow), 1);
+    QCOMPARE(Board::count(shot, m_program.client(), Board::Cell::Teal), 89);
 }
 
 void TestBoardEndToEnd::setSpeed(const QString &steps)
 {
-    QVERIFY(X11Session::click(Board::menuItem(m_client, 1)));
+    QVERIFY(X11Session::click(Board::menuItem(m_program.client(), 1)));
     const quint64 dialog = X11Session::waitForWindow(Title::speed);
     QVERIFY(dialog != 0);
     // It moves to the centre once its frame is known: click where it settles.
@@ -181,10 +162,10 @@ void TestBoardEndToEnd::speedZeroFocusBackOnTheButton()
     setSpeed(u"0"_s);
     if (QTest::currentTestFailed())
         return;
-    QVERIFY(X11Session::key(m_window, u"space"_s));
+    QVERIFY(X11Session::key(m_program.window(), u"space"_s));
     QTRY_COMPARE_WITH_TIMEOUT(count(Board::Cell::Yellow), 1, X11Session::patience);
     const QImage shot = screen();
-    QCOMPARE(Board::count(shot, m_client, Board::Cell::Teal), 89);
+    QCOMPARE(Board::count(shot, m_program.client(), Board::Cell::Teal), 89);
 }
 
 // Enter held down repeats (the session fixes the repeat delay and rate):
@@ -198,7 +179,7 @@ void TestBoardEndToEnd::enterHeldDown()
     setSpeed(u"0"_s);
     if (QTest::currentTestFailed())
         return;
-    QVERIFY(X11Session::focus(m_window));
+    QVERIFY(X11Session::focus(m_program.window()));
     QVERIFY(!X11Session::xdotool({u"keydown"_s, u"Return"_s}).isNull());
     struct Release {
         ~Release() { X11Session::xdotool({u"keyup"_s, u"Return"_s}); }
@@ -221,43 +202,43 @@ void TestBoardEndToEnd::enterHeldDown()
         return X11Session::findWindow(Title::program) == 0;
     };
     QTRY_VERIFY_WITH_TIMEOUT(settled(), X11Session::patience);
-    QCOMPARE(m_program.state(), QProcess::Running);
+    QCOMPARE(m_program.process().state(), QProcess::Running);
     const QImage shot = screen();
-    QCOMPARE(Board::count(shot, m_client, Board::Cell::Teal), 0);
-    QCOMPARE(Board::count(shot, m_client, Board::Cell::Yellow), 1);
-    QCOMPARE(Board::count(shot, m_client, Board::Cell::Aqua), 1);
-    QCOMPARE(Board::count(shot, m_client, Board::Cell::White), 88);
+    QCOMPARE(Board::count(shot, m_program.client(), Board::Cell::Teal), 0);
+    QCOMPARE(Board::count(shot, m_program.client(), Board::Cell::Yellow), 1);
+    QCOMPARE(Board::count(shot, m_program.client(), Board::Cell::Aqua), 1);
+    QCOMPARE(Board::count(shot, m_program.client(), Board::Cell::White), 88);
 }
 
 // Nothing here can open web addresses: the link does nothing visible and the
 // dialog stays usable.
 void TestBoardEndToEnd::aboutLinkWithNoBrowser()
 {
-    QVERIFY(X11Session::click(Board::menuItem(m_client, 2)));
+    QVERIFY(X11Session::click(Board::menuItem(m_program.client(), 2)));
     const quint64 about = X11Session::waitForWindow(Title::about);
     QVERIFY(about != 0);
     const QRect dialog = X11Session::clientGeometry(about);
     QVERIFY(X11Session::click(dialog.topLeft() + AboutDialog::link));
     QVERIFY(X11Session::click(dialog.topLeft() + AboutDialog::link));
-    QCOMPARE(m_program.state(), QProcess::Running);
+    QCOMPARE(m_program.process().state(), QProcess::Running);
     QVERIFY(X11Session::findWindow(Title::about) != 0);
     // No error box: it would carry the program's title.
     QVERIFY(X11Session::findWindow(Title::program) == 0);
     QVERIFY(X11Session::key(about, u"Return"_s));
     QVERIFY(X11Session::waitForNoWindow(Title::about));
-    QCOMPARE(m_program.state(), QProcess::Running);
+    QCOMPARE(m_program.process().state(), QProcess::Running);
 }
 
 void TestBoardEndToEnd::closeAnsweredYesEnds()
 {
-    QVERIFY(drawOne());
-    QVERIFY(X11Session::key(m_window, u"alt+F4"_s));
+    QVERIFY(m_program.drawWithEnter());
+    QVERIFY(X11Session::key(m_program.window(), u"alt+F4"_s));
     const quint64 question = X11Session::waitForWindow(Title::question);
     QVERIFY(question != 0);
     QVERIFY(X11Session::key(question, u"y"_s));
-    QVERIFY(m_program.waitForFinished(X11Session::patience));
-    QCOMPARE(m_program.exitStatus(), QProcess::NormalExit);
-    QCOMPARE(m_program.exitCode(), 0);
+    QVERIFY(m_program.process().waitForFinished(X11Session::patience));
+    QCOMPARE(m_program.process().exitStatus(), QProcess::NormalExit);
+    QCOMPARE(m_program.process().exitCode(), 0);
 }
 
 QTEST_MAIN(TestBoardEndToEnd)

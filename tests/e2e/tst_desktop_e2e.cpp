@@ -1,4 +1,5 @@
 #include "Layout.h"
+#include "ProgramUnderTest.h"
 #include "X11Session.h"
 
 #include <QDir>
@@ -76,10 +77,7 @@ private Q_SLOTS:
 private:
     QImage screen() const { return X11Session::grabScreen(); }
 
-    QProcess m_program;
-    quint64 m_window = 0;
-    QRect m_geometry;
-    QPoint m_client;
+    ProgramUnderTest m_program;
 };
 
 void TestDesktop::initTestCase()
@@ -89,23 +87,13 @@ void TestDesktop::initTestCase()
 
 void TestDesktop::init()
 {
-    X11Session::stop(m_program);
-    m_window = X11Session::startAndFind(m_program, QStringLiteral(TOMBALA_BINARY), Title::main);
-    QVERIFY2(m_window != 0, "the program showed no window");
-    m_geometry = X11Session::clientGeometry(m_window);
-    QCOMPARE(m_geometry.width(), Board::client.width());
-    m_client = Board::clientOrigin(m_geometry);
-    QTRY_COMPARE_WITH_TIMEOUT(Board::count(screen(), m_client, Board::Cell::Teal), 90,
-                              X11Session::patience);
-    QVERIFY(X11Session::focus(m_window));
+    const QString failed = m_program.start({.path = QStringLiteral(TOMBALA_BINARY)});
+    QVERIFY2(failed.isEmpty(), qPrintable(failed));
 }
 
 void TestDesktop::cleanup()
 {
-    if (QTest::currentTestFailed())
-        X11Session::explainFailure();
-    X11Session::stop(m_program);
-    QVERIFY(X11Session::waitForNoWindow(Title::main));
+    QVERIFY(m_program.finish());
 }
 
 void TestDesktop::maximisingShowsMoreBoard_data()
@@ -121,25 +109,27 @@ void TestDesktop::maximisingShowsMoreBoard_data()
 void TestDesktop::maximisingShowsMoreBoard()
 {
     QFETCH(bool, byTitleBar);
-    const int menuBar = m_geometry.height() - Board::client.height();
-    const QImage board = screen().copy(QRect(m_client, Board::client));
+    const int menuBar = m_program.geometry().height() - Board::client.height();
+    const QImage board = screen().copy(QRect(m_program.client(), Board::client));
     const auto toggle = [&](bool on) {
         if (!byTitleBar)
-            return X11Session::changeState(m_window, (on ? u"add,"_s : u"remove,"_s) + maximised);
+            return X11Session::changeState(m_program.window(),
+                                           (on ? u"add,"_s : u"remove,"_s) + maximised);
         // The middle of the title bar, wherever the window is now.
-        const QRect frame = X11Session::frameGeometry(m_window);
-        const QRect client = X11Session::clientGeometry(m_window);
+        const QRect frame = X11Session::frameGeometry(m_program.window());
+        const QRect client = X11Session::clientGeometry(m_program.window());
         return X11Session::doubleClick(
             QPoint(frame.center().x(), (frame.top() + client.top()) / 2));
     };
 
     QVERIFY(toggle(true));
-    QTRY_VERIFY_WITH_TIMEOUT(isMaximised(m_window), X11Session::patience);
-    QTRY_VERIFY_WITH_TIMEOUT(X11Session::clientGeometry(m_window).width() > m_geometry.width(),
+    QTRY_VERIFY_WITH_TIMEOUT(isMaximised(m_program.window()), X11Session::patience);
+    QTRY_VERIFY_WITH_TIMEOUT(X11Session::clientGeometry(m_program.window()).width() >
+                                 m_program.geometry().width(),
                              X11Session::patience);
-    QVERIFY(X11Session::waitUntilSettled(m_window));
-    const QRect enlarged = X11Session::clientGeometry(m_window);
-    QVERIFY(enlarged.height() > m_geometry.height());
+    QVERIFY(X11Session::waitUntilSettled(m_program.window()));
+    const QRect enlarged = X11Session::clientGeometry(m_program.window());
+    QVERIFY(enlarged.height() > m_program.geometry().height());
     const QPoint client = enlarged.topLeft() + QPoint(0, menuBar);
     QTRY_COMPARE_WITH_TIMEOUT(screen().copy(QRect(client, Board::client)), board,
                               X11Session::patience);
@@ -151,12 +141,12 @@ void TestDesktop::maximisingShowsMoreBoard()
                   teal));
 
     QVERIFY(toggle(false));
-    QTRY_VERIFY_WITH_TIMEOUT(!isMaximised(m_window), X11Session::patience);
-    QTRY_COMPARE_WITH_TIMEOUT(X11Session::clientGeometry(m_window).size(), m_geometry.size(),
-                              X11Session::patience);
-    QVERIFY(X11Session::waitUntilSettled(m_window));
-    const QRect restored = X11Session::clientGeometry(m_window);
-    QCOMPARE(restored.size(), m_geometry.size());
+    QTRY_VERIFY_WITH_TIMEOUT(!isMaximised(m_program.window()), X11Session::patience);
+    QTRY_COMPARE_WITH_TIMEOUT(X11Session::clientGeometry(m_program.window()).size(),
+                              m_program.geometry().size(), X11Session::patience);
+    QVERIFY(X11Session::waitUntilSettled(m_program.window()));
+    const QRect restored = X11Session::clientGeometry(m_program.window());
+    QCOMPARE(restored.size(), m_program.geometry().size());
     QTRY_COMPARE_WITH_TIMEOUT(screen().copy(QRect(Board::clientOrigin(restored), Board::client)),
                               board, X11Session::patience);
 }
@@ -173,27 +163,27 @@ void TestDesktop::borderCannotBeDragged_data()
 void TestDesktop::borderCannotBeDragged()
 {
     QFETCH(QString, grip);
-    const QRect frame = X11Session::frameGeometry(m_window);
+    const QRect frame = X11Session::frameGeometry(m_program.window());
     const QPoint corner = frame.bottomRight() - QPoint(1, 1);
     if (grip == u"corner"_s)
         QVERIFY(X11Session::drag(corner, corner + QPoint(120, 90)));
     else {
         // Near the corner: the window manager resizes from the corner nearest the pointer.
-        const QPoint inside = m_geometry.bottomRight() - QPoint(60, 60);
+        const QPoint inside = m_program.geometry().bottomRight() - QPoint(60, 60);
         QVERIFY(X11Session::drag(inside, inside + QPoint(120, 90), 3, u"alt"_s));
     }
-    QVERIFY(X11Session::waitUntilSettled(m_window));
-    QTRY_COMPARE_WITH_TIMEOUT(X11Session::clientGeometry(m_window).size(), m_geometry.size(),
-                              X11Session::patience);
-    QVERIFY(!isMaximised(m_window));
-    QCOMPARE(m_program.state(), QProcess::Running);
+    QVERIFY(X11Session::waitUntilSettled(m_program.window()));
+    QTRY_COMPARE_WITH_TIMEOUT(X11Session::clientGeometry(m_program.window()).size(),
+                              m_program.geometry().size(), X11Session::patience);
+    QVERIFY(!isMaximised(m_program.window()));
+    QCOMPARE(m_program.process().state(), QProcess::Running);
 }
 
 // The speed dialog has the same boxes: maximised, its face grows around the
 // field and the button, which stay where they were.
 void TestDesktop::speedDialogMaximises()
 {
-    QVERIFY(X11Session::click(Board::menuItem(m_client, 1)));
+    QVERIFY(X11Session::click(Board::menuItem(m_program.client(), 1)));
     const quint64 dialog = X11Session::waitForWindow(Title::speed);
     QVERIFY(dialog != 0);
     QVERIFY(X11Session::waitUntilSettled(dialog));
@@ -239,7 +229,7 @@ void TestDesktop::aboutCannotBeMovedNorResized_data()
 void TestDesktop::aboutCannotBeMovedNorResized()
 {
     QFETCH(int, button);
-    QVERIFY(X11Session::click(Board::menuItem(m_client, 2)));
+    QVERIFY(X11Session::click(Board::menuItem(m_program.client(), 2)));
     const quint64 about = X11Session::waitForWindow(Title::about);
     QVERIFY(about != 0);
     QVERIFY(X11Session::waitUntilSettled(about));
@@ -258,30 +248,30 @@ void TestDesktop::aboutCannotBeMovedNorResized()
 // caption is the board's.
 void TestDesktop::taskbarButtonCarriesTheTitle()
 {
-    QCOMPARE(X11Session::property(m_window, u"_NET_WM_ICON_NAME"_s), u"\"tombala\""_s);
-    QCOMPARE(X11Session::property(m_window, u"_NET_WM_NAME"_s), u"\" ZELVAN  TOMBALA\""_s);
+    QCOMPARE(X11Session::property(m_program.window(), u"_NET_WM_ICON_NAME"_s), u"\"tombala\""_s);
+    QCOMPARE(X11Session::property(m_program.window(), u"_NET_WM_NAME"_s),
+             u"\" ZELVAN  TOMBALA\""_s);
 }
 
 // Started where the desktop runs no session bus, the program starts none:
 // once it has ended, nothing that it started runs on.
 void TestDesktop::leavesNoSessionBusBehind()
 {
-    X11Session::stop(m_program);
-    QVERIFY(X11Session::waitForNoWindow(Title::main));
     const QTemporaryDir runtime; // the user's runtime folder, without a bus in it
     QVERIFY(runtime.isValid());
     const QString marker = QUuid::createUuid().toString(QUuid::WithoutBraces);
     QProcessEnvironment environment;
     environment.insert(u"XDG_RUNTIME_DIR"_s, runtime.path());
     environment.insert(u"TOMBALA_TEST_RUN"_s, marker);
-    m_window = X11Session::startAndFind(m_program, QStringLiteral(TOMBALA_BINARY), Title::main,
-                                        environment, {}, {u"DBUS_SESSION_BUS_ADDRESS"_s});
-    QVERIFY2(m_window != 0, "the program showed no window");
-    QVERIFY(X11Session::key(m_window, u"alt+F4"_s));
+    const QString failed = m_program.start({.path = QStringLiteral(TOMBALA_BINARY),
+                                            .extra = environment,
+                                            .unset = {u"DBUS_SESSION_BUS_ADDRESS"_s}});
+    QVERIFY2(failed.isEmpty(), qPrintable(failed));
+    QVERIFY(X11Session::key(m_program.window(), u"alt+F4"_s));
     const quint64 question = X11Session::waitForWindow(Title::question);
     QVERIFY(question != 0);
     QVERIFY(X11Session::key(question, u"y"_s));
-    QVERIFY(m_program.waitForFinished(X11Session::patience));
+    QVERIFY(m_program.process().waitForFinished(X11Session::patience));
 
     const QStringList left = processesMarked(marker);
     for (const QString &process : left)

@@ -1,4 +1,5 @@
 #include "Layout.h"
+#include "ProgramUnderTest.h"
 #include "X11Session.h"
 
 #include <QTest>
@@ -28,18 +29,15 @@ private Q_SLOTS:
 
 private:
     QImage screen() const { return X11Session::grabScreen(); }
-    int count(Board::Cell color) const { return Board::count(screen(), m_client, color); }
+    int count(Board::Cell color) const { return m_program.count(color); }
     // Presses keys one after the other, the main window focused first.
     bool keys(const QStringList &sequence) const;
-    bool drawOne();
     // Opens About with the keys and closes it with Enter on its button.
     bool aboutByKeys();
     // Sets the draw speed through its dialog, with keys only.
     bool speedByKeys(const QString &steps);
 
-    QProcess m_program;
-    quint64 m_window = 0;
-    QPoint m_client;
+    ProgramUnderTest m_program;
 };
 
 void TestKeyboardEndToEnd::initTestCase()
@@ -49,35 +47,22 @@ void TestKeyboardEndToEnd::initTestCase()
 
 void TestKeyboardEndToEnd::init()
 {
-    m_window = X11Session::startAndFind(m_program, QStringLiteral(TOMBALA_BINARY), Title::main);
-    QVERIFY2(m_window != 0, "the program showed no window");
-    m_client = Board::clientOrigin(X11Session::clientGeometry(m_window));
-    QTRY_COMPARE_WITH_TIMEOUT(count(Board::Cell::Teal), 90, X11Session::patience);
-    QVERIFY(X11Session::focus(m_window));
+    const QString failed = m_program.start({.path = QStringLiteral(TOMBALA_BINARY)});
+    QVERIFY2(failed.isEmpty(), qPrintable(failed));
 }
 
 void TestKeyboardEndToEnd::cleanup()
 {
-    if (QTest::currentTestFailed())
-        X11Session::explainFailure();
-    X11Session::stop(m_program);
-    QVERIFY(X11Session::waitForNoWindow(Title::main));
+    QVERIFY(m_program.finish());
 }
 
 bool TestKeyboardEndToEnd::keys(const QStringList &sequence) const
 {
-    if (!X11Session::focus(m_window))
+    if (!X11Session::focus(m_program.window()))
         return false;
     return !X11Session::xdotool(
                 QStringList{u"key"_s, u"--clearmodifiers"_s, u"--delay"_s, u"50"_s} + sequence)
                 .isNull();
-}
-
-bool TestKeyboardEndToEnd::drawOne()
-{
-    return X11Session::key(m_window, u"Return"_s) &&
-           QTest::qWaitFor([this] { return count(Board::Cell::Yellow) == 1; },
-                           X11Session::patience);
 }
 
 bool TestKeyboardEndToEnd::aboutByKeys()
@@ -177,7 +162,7 @@ void TestKeyboardEndToEnd::drawsAfterAMenuCommandByKeys()
     QFETCH(bool, newGame);
 
     if (drawFirst)
-        QVERIFY(drawOne());
+        QVERIFY(m_program.drawWithEnter());
     const bool drawnBefore = drawFirst && !newGame;
     QVERIFY(keys(menu));
     const quint64 opened = X11Session::waitForWindow(window);
@@ -190,12 +175,12 @@ void TestKeyboardEndToEnd::drawsAfterAMenuCommandByKeys()
 
     // One key, and a number comes out: the first of a new game, or the
     // next of this one.
-    QVERIFY(X11Session::key(m_window, drawKey));
+    QVERIFY(X11Session::key(m_program.window(), drawKey));
     QTRY_COMPARE_WITH_TIMEOUT(count(Board::Cell::Teal), drawnBefore ? 88 : 89,
                               X11Session::patience);
     const QImage shot = screen();
-    QCOMPARE(Board::count(shot, m_client, Board::Cell::Yellow), 1);
-    QCOMPARE(Board::count(shot, m_client, Board::Cell::Aqua), drawnBefore ? 1 : 0);
+    QCOMPARE(Board::count(shot, m_program.client(), Board::Cell::Yellow), 1);
+    QCOMPARE(Board::count(shot, m_program.client(), Board::Cell::Aqua), drawnBefore ? 1 : 0);
 }
 
 // Keyboard mode ended without a command: the focus is back where it was.
@@ -211,9 +196,9 @@ void TestKeyboardEndToEnd::menuLeftWithoutACommand_data()
 void TestKeyboardEndToEnd::menuLeftWithoutACommand()
 {
     QFETCH(QStringList, menu);
-    QVERIFY(drawOne());
+    QVERIFY(m_program.drawWithEnter());
     QVERIFY(keys(menu));
-    QVERIFY(X11Session::key(m_window, u"Return"_s));
+    QVERIFY(X11Session::key(m_program.window(), u"Return"_s));
     QTRY_COMPARE_WITH_TIMEOUT(count(Board::Cell::Aqua), 1, X11Session::patience);
     QCOMPARE(count(Board::Cell::Teal), 88);
 }
@@ -224,7 +209,7 @@ void TestKeyboardEndToEnd::f10ShowsTheSelectedItem()
 {
     // A patch of each item around its middle, its caption and what lies behind.
     const auto item = [this](int index) {
-        const QPoint middle = Board::menuItem(m_client, index);
+        const QPoint middle = Board::menuItem(m_program.client(), index);
         return screen().copy(QRect(middle - QPoint(20, 5), QSize(40, 10)));
     };
     const QImage first = item(0);
@@ -260,13 +245,13 @@ void TestKeyboardEndToEnd::onlyACarriageReturnDraws()
     QFETCH(QString, key);
     QFETCH(bool, draws);
     // The window itself has the focus after a draw.
-    QVERIFY(drawOne());
-    QVERIFY(X11Session::key(m_window, key));
+    QVERIFY(m_program.drawWithEnter());
+    QVERIFY(X11Session::key(m_program.window(), key));
     QVERIFY(aboutByKeys());
     // About gave the focus to the button as it closed; a draw would be done.
     const QImage shot = screen();
-    QCOMPARE(Board::count(shot, m_client, Board::Cell::Teal), draws ? 88 : 89);
-    QCOMPARE(Board::count(shot, m_client, Board::Cell::Aqua), draws ? 1 : 0);
+    QCOMPARE(Board::count(shot, m_program.client(), Board::Cell::Teal), draws ? 88 : 89);
+    QCOMPARE(Board::count(shot, m_program.client(), Board::Cell::Aqua), draws ? 1 : 0);
 }
 
 // After a refused draw and a new game the window itself keeps the focus; the
@@ -284,13 +269,13 @@ void TestKeyboardEndToEnd::buttonTakesTheFocusAgainAfterARefusal()
 {
     QFETCH(QString, reactivation);
     QVERIFY(speedByKeys(u"0"_s));
-    QVERIFY(X11Session::focus(m_window));
+    QVERIFY(X11Session::focus(m_program.window()));
     QVERIFY(
         !X11Session::xdotool({u"key"_s, u"--delay"_s, u"20"_s, u"--repeat"_s, u"90"_s, u"Return"_s},
                              X11Session::patience)
              .isNull());
     QTRY_COMPARE_WITH_TIMEOUT(count(Board::Cell::Teal), 0, X11Session::patience);
-    QVERIFY(X11Session::key(m_window, u"Return"_s));
+    QVERIFY(X11Session::key(m_program.window(), u"Return"_s));
     const quint64 refusal = X11Session::waitForWindow(Title::program);
     QVERIFY(refusal != 0);
     QVERIFY(X11Session::key(refusal, u"Return"_s));
@@ -307,12 +292,14 @@ void TestKeyboardEndToEnd::buttonTakesTheFocusAgainAfterARefusal()
     } else if (reactivation == u"speed") {
         QVERIFY(speedByKeys(u"0"_s));
     } else {
-        QVERIFY(!X11Session::xdotool({u"windowminimize"_s, u"--sync"_s, QString::number(m_window)})
+        QVERIFY(!X11Session::xdotool(
+                     {u"windowminimize"_s, u"--sync"_s, QString::number(m_program.window())})
                      .isNull());
-        QVERIFY(!X11Session::xdotool({u"windowactivate"_s, u"--sync"_s, QString::number(m_window)})
+        QVERIFY(!X11Session::xdotool(
+                     {u"windowactivate"_s, u"--sync"_s, QString::number(m_program.window())})
                      .isNull());
     }
-    QVERIFY(X11Session::key(m_window, u"space"_s));
+    QVERIFY(X11Session::key(m_program.window(), u"space"_s));
     QTRY_COMPARE_WITH_TIMEOUT(count(Board::Cell::Yellow), 1, X11Session::patience);
     QCOMPARE(count(Board::Cell::Teal), 89);
 }

@@ -1,4 +1,5 @@
 #include "Layout.h"
+#include "ProgramUnderTest.h"
 #include "X11Session.h"
 
 #include <QElapsedTimer>
@@ -49,8 +50,9 @@ private:
     bool waitForQuiet(int timeoutMs);
     // The number in the yellow cell, or 0.
     int currentNumber() const;
-    // Starts the program and waits until Orca has read its focused button.
-    bool start(const QStringList &unset = {});
+    // Starts the program with the variables in unset left out; empty when
+    // it came up, otherwise what went wrong.
+    QString start(const QStringList &unset = {});
     // Presses Enter on the window and waits for the new number on the board;
     // returns it, or 0.
     int draw();
@@ -65,9 +67,7 @@ private:
     // record of the run: one after the other, the steps hold every word.
     void record(const char *step);
 
-    QProcess m_program;
-    quint64 m_window = 0;
-    QPoint m_client;
+    ProgramUnderTest m_program;
     qsizetype m_mark = 0;
     qsizetype m_recorded = 0;
     int m_lastDrawn = 0;
@@ -125,7 +125,7 @@ int TestOrcaEndToEnd::currentNumber() const
 {
     const QImage screen = X11Session::grabScreen();
     for (int n = 1; n <= 90; ++n) {
-        if (Board::cellAt(screen, m_client, n) == Board::Cell::Yellow)
+        if (Board::cellAt(screen, m_program.client(), n) == Board::Cell::Yellow)
             return n;
     }
     return 0;
@@ -153,7 +153,7 @@ bool TestOrcaEndToEnd::control(const QString &command)
     return QProcess::execute(qEnvironmentVariable("TOMBALA_SESSION_CONTROL"), {command}) == 0;
 }
 
-bool TestOrcaEndToEnd::start(const QStringList &unset)
+QString TestOrcaEndToEnd::start(const QStringList &unset)
 {
     m_lastDrawn = 0;
     mark();
@@ -162,18 +162,15 @@ bool TestOrcaEndToEnd::start(const QStringList &unset)
     for (const QString &name : unset)
         arguments << u"-u"_s << name;
     arguments << QStringLiteral(TOMBALA_BINARY);
-    m_window = X11Session::startAndFind(m_program, u"env"_s, Title::main, {}, arguments);
-    if (m_window == 0)
-        return false;
-    m_client = Board::clientOrigin(X11Session::clientGeometry(m_window));
-    return true;
+    return m_program.start({.path = u"env"_s, .arguments = arguments});
 }
 
 void TestOrcaEndToEnd::init()
 {
     m_functionStart = spokenSoFar().size();
     m_recorded = m_functionStart;
-    QVERIFY(start());
+    const QString failed = start();
+    QVERIFY2(failed.isEmpty(), qPrintable(failed));
     // Orca has found the window and the focused button: keys now reach it.
     QVERIFY2(waitForSpeech(u"Sayı Çek push button"_s), qPrintable(spokenSinceMark()));
     record("start");
@@ -182,7 +179,6 @@ void TestOrcaEndToEnd::init()
 void TestOrcaEndToEnd::cleanup()
 {
     if (QTest::currentTestFailed()) {
-        X11Session::explainFailure();
         qWarning("speech log %s ends:\n%s", qPrintable(qEnvironmentVariable("TOMBALA_SPEECH_LOG")),
                  qPrintable(spokenSoFar().right(1500)));
         qWarning("Orca's output: %s", qPrintable(qEnvironmentVariable("TOMBALA_ORCA_OUTPUT")));
@@ -190,18 +186,18 @@ void TestOrcaEndToEnd::cleanup()
     // Whatever a function did to the services, the next one finds them as
     // the session started them.
     control(u"speechd-thaw"_s);
-    X11Session::stop(m_program);
+    const bool windowGone = m_program.finish();
     setStatus(u"ScreenReaderEnabled"_s, true);
     // Orca keeps no connection to a speech service started again: a new one does.
     if (std::exchange(m_orcaLostItsSpeech, false))
         QVERIFY(control(u"orca-stop"_s));
     QVERIFY(control(u"orca-ensure"_s));
-    QVERIFY(X11Session::waitForNoWindow(Title::main));
+    QVERIFY(windowGone);
 }
 
 int TestOrcaEndToEnd::draw()
 {
-    if (!X11Session::key(m_window, u"Return"_s))
+    if (!X11Session::key(m_program.window(), u"Return"_s))
         return 0;
     int drawn = 0;
     if (!QTest::qWaitFor([&] { return (drawn = currentNumber()) != 0 && drawn != m_lastDrawn; },
@@ -224,7 +220,7 @@ bool TestOrcaEndToEnd::chooseFromMenu(int index)
                                    u"Zelvan Tombala Hakkında"_s};
     // Alt tapped as a hand taps it: up again long before Orca has answered
     // for the key going down.
-    if (!X11Session::focus(m_window) ||
+    if (!X11Session::focus(m_program.window()) ||
         X11Session::xdotool({u"key"_s, u"--clearmodifiers"_s, u"alt"_s}).isNull() ||
         !waitForSpeech(items[0]))
         return false;
@@ -252,7 +248,7 @@ void TestOrcaEndToEnd::keyboardOnlyEvening()
     // The speed dialog: the field, its calculator, Kaydet.
     QVERIFY(waitForQuiet(backlogTimeoutMs));
     mark();
-    QVERIFY(X11Session::focus(m_window));
+    QVERIFY(X11Session::focus(m_program.window()));
     QVERIFY(chooseFromMenu(1));
     QVERIFY(X11Session::waitForWindow(Title::speed) != 0);
     QVERIFY2(waitForSpeech(u"Tombala Çekiş Hızı"_s), qPrintable(spokenSinceMark()));
@@ -291,7 +287,7 @@ void TestOrcaEndToEnd::keyboardOnlyEvening()
     // About.
     QVERIFY(waitForQuiet(backlogTimeoutMs));
     mark();
-    QVERIFY(X11Session::focus(m_window));
+    QVERIFY(X11Session::focus(m_program.window()));
     QVERIFY(chooseFromMenu(2));
     QVERIFY2(waitForSpeech(u"Vers. 1.0"_s), qPrintable(spokenSinceMark()));
     QVERIFY2(waitForSpeech(u"Tamam push button"_s), qPrintable(spokenSinceMark()));
@@ -322,7 +318,7 @@ void TestOrcaEndToEnd::keyboardOnlyEvening()
     record("draw");
 
     // The rest of the game at speed 0, then the refusal.
-    QVERIFY(X11Session::focus(m_window));
+    QVERIFY(X11Session::focus(m_program.window()));
     mark();
     QVERIFY(
         !X11Session::xdotool({u"key"_s, u"--delay"_s, u"30"_s, u"--repeat"_s, u"89"_s, u"Return"_s},
@@ -335,7 +331,7 @@ void TestOrcaEndToEnd::keyboardOnlyEvening()
     QVERIFY(waitForQuiet(backlogTimeoutMs));
     record("the rest of the game");
     mark();
-    QVERIFY(X11Session::key(m_window, u"Return"_s));
+    QVERIFY(X11Session::key(m_program.window(), u"Return"_s));
     QVERIFY2(waitForSpeech(u"Tombaladaki Tüm Sayılar Tamamlandı"_s), qPrintable(spokenSinceMark()));
     QVERIFY(waitForQuiet(backlogTimeoutMs));
     record("refusal");
@@ -345,7 +341,7 @@ void TestOrcaEndToEnd::keyboardOnlyEvening()
     // The close question, answered No.
     QVERIFY(waitForQuiet(backlogTimeoutMs));
     mark();
-    QVERIFY(X11Session::key(m_window, u"alt+F4"_s));
+    QVERIFY(X11Session::key(m_program.window(), u"alt+F4"_s));
     QVERIFY2(waitForSpeech(u"Programı Kapatırsanız Oyun Sıfırlanacak, Onaylıyormusunuz"_s),
              qPrintable(spokenSinceMark()));
     QVERIFY(waitForQuiet(backlogTimeoutMs));
@@ -354,7 +350,7 @@ void TestOrcaEndToEnd::keyboardOnlyEvening()
     QVERIFY(X11Session::waitForNoWindow(Title::question));
     QVERIFY(waitForQuiet(backlogTimeoutMs));
     record("Hayır");
-    QCOMPARE(m_program.state(), QProcess::Running);
+    QCOMPARE(m_program.process().state(), QProcess::Running);
 }
 
 // Killed, the service costs the sentences said meanwhile and never the game;
@@ -386,14 +382,14 @@ void TestOrcaEndToEnd::speechServiceKilledAndStartedAgain()
         QVERIFY(draw() != 0);
         ++draws;
     }
-    QCOMPARE(m_program.state(), QProcess::Running);
+    QCOMPARE(m_program.process().state(), QProcess::Running);
     QVERIFY(control(u"speechd-start"_s));
     mark();
     const int drawn = draw();
     QVERIFY(drawn != 0);
     QVERIFY2(waitForSpeech(u"%1. Kalan %2"_s.arg(drawn).arg(90 - ++draws)),
              qPrintable(spokenSinceMark()));
-    QCOMPARE(m_program.state(), QProcess::Running);
+    QCOMPARE(m_program.process().state(), QProcess::Running);
 }
 
 // Frozen, the service holds up nothing: the numbers come out and the close
@@ -425,7 +421,7 @@ void TestOrcaEndToEnd::speechServiceFrozen()
         QVERIFY2(draw() != 0, "the board froze with the speech service");
         ++draws;
     }
-    QVERIFY(X11Session::key(m_window, u"alt+F4"_s));
+    QVERIFY(X11Session::key(m_program.window(), u"alt+F4"_s));
     const quint64 question = X11Session::waitForWindow(Title::question);
     QVERIFY2(question != 0, "no close question while the speech service was frozen");
     QVERIFY(X11Session::key(question, u"n"_s));
@@ -448,11 +444,12 @@ void TestOrcaEndToEnd::speechServiceFrozen()
 // "screen reader" switch stays off: the draws are spoken all the same.
 void TestOrcaEndToEnd::screenReaderStartedByHand()
 {
-    X11Session::stop(m_program);
+    m_program.stop();
     QVERIFY(control(u"orca-stop"_s));
     QVERIFY(setStatus(u"ScreenReaderEnabled"_s, false));
     QVERIFY(control(u"orca-start"_s));
-    QVERIFY(start());
+    const QString failed = start();
+    QVERIFY2(failed.isEmpty(), qPrintable(failed));
     QVERIFY2(waitForSpeech(u"Sayı Çek push button"_s), qPrintable(spokenSinceMark()));
     mark();
     const int drawn = draw();
@@ -466,14 +463,15 @@ void TestOrcaEndToEnd::screenReaderStartedByHand()
 // questions are heard.
 void TestOrcaEndToEnd::screenReaderStartedAfterTheProgram()
 {
-    X11Session::stop(m_program);
+    m_program.stop();
     QVERIFY(X11Session::waitForNoWindow(Title::main));
     QVERIFY(control(u"orca-stop"_s));
     QVERIFY(setStatus(u"ScreenReaderEnabled"_s, false));
     QVERIFY(setStatus(u"IsEnabled"_s, false));
     // As on a desktop without a screen reader, where nothing forces Qt's
     // accessibility on.
-    QVERIFY(start({u"QT_LINUX_ACCESSIBILITY_ALWAYS_ON"_s}));
+    const QString failed = start({u"QT_LINUX_ACCESSIBILITY_ALWAYS_ON"_s});
+    QVERIFY2(failed.isEmpty(), qPrintable(failed));
     QVERIFY(setStatus(u"ScreenReaderEnabled"_s, true));
     QVERIFY(control(u"orca-start"_s));
     QVERIFY(waitForQuiet(backlogTimeoutMs));
@@ -484,7 +482,7 @@ void TestOrcaEndToEnd::screenReaderStartedAfterTheProgram()
     QVERIFY2(waitForSpeech(u"%1. Kalan 89"_s.arg(drawn)), qPrintable(spokenSinceMark()));
     QVERIFY(waitForQuiet(backlogTimeoutMs));
     mark();
-    QVERIFY(X11Session::key(m_window, u"Tab"_s));
+    QVERIFY(X11Session::key(m_program.window(), u"Tab"_s));
     QVERIFY2(waitForSpeech(u"Sayı Çek push button"_s), qPrintable(spokenSinceMark()));
     // The menu, About and a question are read as ever.
     QVERIFY(waitForQuiet(backlogTimeoutMs));

@@ -1,4 +1,5 @@
 #include "Layout.h"
+#include "ProgramUnderTest.h"
 #include "X11Session.h"
 
 #include <QTest>
@@ -10,55 +11,56 @@ constexpr int scale = 2;
 } // namespace
 
 // The program on a screen with a scale factor of 2: every window keeps its
-// layout at twice the size, drawn at the screen's resolution.
+// layout at twice the size, drawn at the screen's resolution. Every test
+// function starts the program afresh.
 class TestScaling : public QObject
 {
     Q_OBJECT
 
 private Q_SLOTS:
     void initTestCase();
+    void init();
     void boardScales();
     void linesStaySharp();
     void drawsAtScale();
     void dialogsScale();
     void cleanup();
-    void cleanupTestCase();
 
 private:
-    QProcess m_program;
-    quint64 m_window = 0;
-    QPoint m_client;
+    ProgramUnderTest m_program;
 };
 
 void TestScaling::initTestCase()
 {
+    QVERIFY2(qEnvironmentVariableIsSet("DISPLAY"), "needs an X server");
+}
+
+void TestScaling::init()
+{
     QProcessEnvironment scaled;
     scaled.insert(u"QT_SCALE_FACTOR"_s, QString::number(scale));
-    m_window =
-        X11Session::startAndFind(m_program, QStringLiteral(TOMBALA_BINARY), Title::main, scaled);
-    QVERIFY2(m_window != 0, "the program showed no window");
-    const QRect frame = X11Session::clientGeometry(m_window);
-    QCOMPARE(frame.width(), Board::client.width() * scale);
-    m_client = Board::clientOrigin(frame, scale);
+    const QString failed =
+        m_program.start({.path = QStringLiteral(TOMBALA_BINARY), .extra = scaled, .scale = scale});
+    QVERIFY2(failed.isEmpty(), qPrintable(failed));
 }
 
 void TestScaling::boardScales()
 {
-    QTRY_COMPARE_WITH_TIMEOUT(
-        Board::count(X11Session::grabScreen(), m_client, Board::Cell::Teal, scale), 90,
-        X11Session::patience);
     const QImage screen = X11Session::grabScreen();
     // The number panel and the list keep their places, twice as far out.
-    QCOMPARE(screen.pixelColor(m_client + Board::currentNumber * scale), QColor(255, 255, 0));
-    QCOMPARE(screen.pixelColor(m_client + Board::earlierList * scale), QColor(0, 255, 255));
-    QCOMPARE(screen.pixelColor(m_client + Board::progressBar * scale), QColor(192, 192, 192));
+    QCOMPARE(screen.pixelColor(m_program.client() + Board::currentNumber * scale),
+             QColor(255, 255, 0));
+    QCOMPARE(screen.pixelColor(m_program.client() + Board::earlierList * scale),
+             QColor(0, 255, 255));
+    QCOMPARE(screen.pixelColor(m_program.client() + Board::progressBar * scale),
+             QColor(192, 192, 192));
 }
 
 // A one-pixel bevel becomes exactly two device pixels, not a blur.
 void TestScaling::linesStaySharp()
 {
     const QImage screen = X11Session::grabScreen();
-    const QPoint cell = m_client + Board::cellRect(45).topLeft() * scale;
+    const QPoint cell = m_program.client() + Board::cellRect(45).topLeft() * scale;
     const QColor teal(0, 128, 128);
     const QColor bevel = screen.pixelColor(cell + QPoint(20, 0));
     QVERIFY(bevel != teal);
@@ -70,31 +72,29 @@ void TestScaling::linesStaySharp()
 
 void TestScaling::drawsAtScale()
 {
-    QVERIFY(X11Session::key(m_window, u"Return"_s));
-    QTRY_COMPARE_WITH_TIMEOUT(
-        Board::count(X11Session::grabScreen(), m_client, Board::Cell::Yellow, scale), 1,
-        X11Session::patience);
+    QVERIFY(X11Session::key(m_program.window(), u"Return"_s));
+    QTRY_COMPARE_WITH_TIMEOUT(m_program.count(Board::Cell::Yellow), 1, X11Session::patience);
 }
 
 void TestScaling::dialogsScale()
 {
     // Alt+F4 asks first: the question box is scaled like the rest.
-    QVERIFY(X11Session::key(m_window, u"alt+F4"_s));
+    QVERIFY(X11Session::key(m_program.window(), u"alt+F4"_s));
     const quint64 question = X11Session::waitForWindow(Title::question);
     QVERIFY(question != 0);
     QVERIFY(X11Session::clientGeometry(question).height() > 100);
     QVERIFY(X11Session::key(question, u"Return"_s));
     QVERIFY(X11Session::waitForNoWindow(Title::question));
-    QCOMPARE(m_program.state(), QProcess::Running);
+    QCOMPARE(m_program.process().state(), QProcess::Running);
 
-    QVERIFY(X11Session::click(Board::menuItem(m_client, 1, scale)));
+    QVERIFY(X11Session::click(Board::menuItem(m_program.client(), 1, scale)));
     const quint64 speed = X11Session::waitForWindow(Title::speed);
     QVERIFY(speed != 0);
     QCOMPARE(X11Session::clientGeometry(speed).size(), SpeedDialog::client * scale);
     QVERIFY(X11Session::key(speed, u"alt+F4"_s));
     QVERIFY(X11Session::waitForNoWindow(Title::speed));
 
-    QVERIFY(X11Session::click(Board::menuItem(m_client, 2, scale)));
+    QVERIFY(X11Session::click(Board::menuItem(m_program.client(), 2, scale)));
     const quint64 about = X11Session::waitForWindow(Title::about);
     QVERIFY(about != 0);
     const QRect aboutGeometry = X11Session::clientGeometry(about);
@@ -111,13 +111,7 @@ void TestScaling::dialogsScale()
 
 void TestScaling::cleanup()
 {
-    if (QTest::currentTestFailed())
-        X11Session::explainFailure();
-}
-
-void TestScaling::cleanupTestCase()
-{
-    X11Session::stop(m_program);
+    QVERIFY(m_program.finish());
 }
 
 QTEST_MAIN(TestScaling)

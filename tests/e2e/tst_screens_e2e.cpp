@@ -1,4 +1,5 @@
 #include "Layout.h"
+#include "ProgramUnderTest.h"
 #include "X11Session.h"
 
 #include <QGuiApplication>
@@ -31,9 +32,7 @@ private Q_SLOTS:
     void cleanup();
 
 private:
-    QProcess m_program;
-    quint64 m_window = 0;
-    QPoint m_client;
+    ProgramUnderTest m_program;
     QRect m_projector;
 };
 
@@ -48,29 +47,25 @@ void TestScreens::initTestCase()
 
 void TestScreens::init()
 {
-    X11Session::stop(m_program);
-    m_window = X11Session::startAndFind(m_program, QStringLiteral(TOMBALA_BINARY), Title::main);
-    QVERIFY2(m_window != 0, "the program showed no window");
-    QVERIFY(!m_projector.intersects(X11Session::frameGeometry(m_window)));
+    const QString failed = m_program.start({.path = QStringLiteral(TOMBALA_BINARY)});
+    QVERIFY2(failed.isEmpty(), qPrintable(failed));
+    const quint64 window = m_program.window();
+    QVERIFY(!m_projector.intersects(X11Session::frameGeometry(window)));
     // The caller drags the board over to the projector.
     const QPoint on = m_projector.topLeft() + QPoint(100, 100);
-    QVERIFY(!X11Session::xdotool({u"windowmove"_s, QString::number(m_window),
-                                  QString::number(on.x()), QString::number(on.y())})
+    QVERIFY(!X11Session::xdotool({u"windowmove"_s, QString::number(window), QString::number(on.x()),
+                                  QString::number(on.y())})
                  .isNull());
-    QTRY_VERIFY_WITH_TIMEOUT(m_projector.contains(X11Session::frameGeometry(m_window)),
+    QTRY_VERIFY_WITH_TIMEOUT(m_projector.contains(X11Session::frameGeometry(window)),
                              X11Session::patience);
-    QVERIFY(X11Session::waitUntilSettled(m_window));
-    m_client = Board::clientOrigin(X11Session::clientGeometry(m_window));
-    QTRY_COMPARE_WITH_TIMEOUT(Board::count(X11Session::grabScreen(), m_client, Board::Cell::Teal),
-                              90, X11Session::patience);
+    QVERIFY(X11Session::waitUntilSettled(window));
+    m_program.locate();
+    QTRY_COMPARE_WITH_TIMEOUT(m_program.count(Board::Cell::Teal), 90, X11Session::patience);
 }
 
 void TestScreens::cleanup()
 {
-    if (QTest::currentTestFailed())
-        X11Session::explainFailure();
-    X11Session::stop(m_program);
-    QVERIFY(X11Session::waitForNoWindow(Title::main));
+    QVERIFY(m_program.finish());
 }
 
 void TestScreens::opensOnTheBoardsScreen_data()
@@ -96,18 +91,20 @@ void TestScreens::opensOnTheBoardsScreen()
     QFETCH(QString, closeKey);
     QProcess other;
     if (opening == u"menu 1"_s) {
-        QVERIFY(X11Session::click(Board::menuItem(m_client, 1)));
+        QVERIFY(X11Session::click(Board::menuItem(m_program.client(), 1)));
     } else if (opening == u"menu 2"_s) {
-        QVERIFY(X11Session::click(Board::menuItem(m_client, 2)));
+        QVERIFY(X11Session::click(Board::menuItem(m_program.client(), 2)));
     } else if (opening == u"alt+F4"_s) {
-        QVERIFY(X11Session::key(m_window, u"alt+F4"_s));
+        QVERIFY(X11Session::key(m_program.window(), u"alt+F4"_s));
     } else {
         other.start(u"xmessage"_s, {u"-geometry"_s, u"+100+100"_s, u"Başka bir program"_s});
         const quint64 front = X11Session::waitForWindow(u"^xmessage$"_s);
         QVERIFY(front != 0);
         QVERIFY(X11Session::focus(front));
         QVERIFY(!X11Session::xdotool({u"mousemove"_s, u"300"_s, u"300"_s}).isNull());
-        QCOMPARE(QProcess::execute(u"wmctrl"_s, {u"-i"_s, u"-c"_s, QString::number(m_window)}), 0);
+        QCOMPARE(
+            QProcess::execute(u"wmctrl"_s, {u"-i"_s, u"-c"_s, QString::number(m_program.window())}),
+            0);
     }
     const quint64 window = X11Session::waitForWindow(title);
     QVERIFY(window != 0);
@@ -122,7 +119,7 @@ void TestScreens::opensOnTheBoardsScreen()
     }
     QVERIFY(X11Session::key(window, closeKey));
     QVERIFY(X11Session::waitForNoWindow(title));
-    QCOMPARE(m_program.state(), QProcess::Running);
+    QCOMPARE(m_program.process().state(), QProcess::Running);
     X11Session::stop(other);
 }
 

@@ -323,8 +323,9 @@ void TestMainWindow::cells()
     QCOMPARE(cell->caption(), QString::number(number));
     QCOMPARE(cell->font().pixelSize(), 53);
     QVERIFY(!cell->font().bold());
-    QCOMPARE(cell->color(), clTeal);
-    QCOMPARE(cell->fontColor(), clNavy);
+    const CellLook undrawn = expectedLook(CellState::Undrawn);
+    QCOMPARE(toQColor(cell->color()), undrawn.background);
+    QCOMPARE(toQColor(cell->fontColor()), undrawn.text);
     QCOMPARE(cell->focusPolicy(), Qt::NoFocus);
 }
 

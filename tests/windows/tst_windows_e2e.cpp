@@ -2,6 +2,7 @@
 // driven by real input and read off the screen. Every test function starts
 // the program afresh.
 #include "Layout.h"
+#include "ProgramUnderTest.h"
 #include "X11Session.h"
 
 #include <QDir>
@@ -40,7 +41,6 @@ private:
     // waits for its board.
     void start(const QString &exe, const QProcessEnvironment &extra = {});
     QImage screen() const { return X11Session::grabScreen(); }
-    int count(Board::Cell color) const { return Board::count(screen(), m_client, color); }
     // Draws with Enter, each draw seen on the screen before the next.
     bool draw(int times);
     // The board after three draws: one yellow, one aqua, one white, the rest teal.
@@ -62,9 +62,7 @@ private:
     // The lines of a UTF-8 text file; none if there is no such file.
     static QStringList linesOf(const QString &path);
 
-    QProcess m_program;
-    quint64 m_window = 0;
-    QPoint m_client;
+    ProgramUnderTest m_program;
     // Where Wine's browser finds "xdg-open": a stand-in that writes down
     // what it was asked to open.
     QTemporaryDir m_browser;
@@ -124,7 +122,6 @@ void TestWindowsProgram::init()
 
 void TestWindowsProgram::start(const QString &exe, const QProcessEnvironment &extra)
 {
-    X11Session::stop(m_program);
     // In Turkish, as the caller's Windows is: the message boxes then speak it,
     // if Qt's translation shipped beside the program.
     QProcessEnvironment turkish = extra;
@@ -134,29 +131,20 @@ void TestWindowsProgram::start(const QString &exe, const QProcessEnvironment &ex
         turkish.insert(u"LOCPATH"_s, qEnvironmentVariable("TOMBALA_WINE_LOCPATH"));
     turkish.insert(u"PATH"_s, m_browser.path() + u':' + qEnvironmentVariable("PATH"));
     QFile::remove(m_browser.filePath(u"xdg-open.log"_s));
-    m_window = X11Session::startAndFind(m_program, u"wine"_s, Title::main, turkish, {exe});
-    QVERIFY2(m_window != 0, "the program showed no window");
-    const QRect window = X11Session::clientGeometry(m_window);
-    QCOMPARE(window.width(), Board::client.width());
-    m_client = Board::clientOrigin(window);
-    QTRY_COMPARE_WITH_TIMEOUT(count(Board::Cell::Teal), 90, X11Session::patience);
-    QVERIFY(X11Session::focus(m_window));
+    const QString failed =
+        m_program.start({.path = u"wine"_s, .arguments = {exe}, .extra = turkish});
+    QVERIFY2(failed.isEmpty(), qPrintable(failed));
 }
 
 void TestWindowsProgram::cleanup()
 {
-    if (QTest::currentTestFailed())
-        X11Session::explainFailure();
-    X11Session::stop(m_program);
-    QVERIFY(X11Session::waitForNoWindow(Title::main));
+    QVERIFY(m_program.finish());
 }
 
 bool TestWindowsProgram::draw(int times)
 {
     for (int drawn = 1; drawn <= times; ++drawn) {
-        if (!X11Session::key(m_window, u"Return"_s) ||
-            !QTest::qWaitFor([&] { return count(Board::Cell::Teal) == 90 - drawn; },
-                             X11Session::patience))
+        if (!m_program.drawWithEnter())
             return false;
     }
     return true;
@@ -164,10 +152,10 @@ bool TestWindowsProgram::draw(int times)
 
 bool TestWindowsProgram::showsThreeDraws(const QImage &shot) const
 {
-    return Board::count(shot, m_client, Board::Cell::Yellow) == 1 &&
-           Board::count(shot, m_client, Board::Cell::Aqua) == 1 &&
-           Board::count(shot, m_client, Board::Cell::White) == 1 &&
-           Board::count(shot, m_client, Board::Cell::Teal) == 87;
+    return Board::count(shot, m_program.client(), Board::Cell::Yellow) == 1 &&
+           Board::count(shot, m_program.client(), Board::Cell::Aqua) == 1 &&
+           Board::count(shot, m_program.client(), Board::Cell::White) == 1 &&
+           Board::count(shot, m_program.client(), Board::Cell::Teal) == 87;
 }
 
 void TestWindowsProgram::verifyThreeDrawsUncovered()
@@ -178,10 +166,10 @@ void TestWindowsProgram::verifyThreeDrawsUncovered()
 
 void TestWindowsProgram::verifyThreeDraws(const QImage &shot) const
 {
-    QCOMPARE(Board::count(shot, m_client, Board::Cell::Yellow), 1);
-    QCOMPARE(Board::count(shot, m_client, Board::Cell::Aqua), 1);
-    QCOMPARE(Board::count(shot, m_client, Board::Cell::White), 1);
-    QCOMPARE(Board::count(shot, m_client, Board::Cell::Teal), 87);
+    QCOMPARE(Board::count(shot, m_program.client(), Board::Cell::Yellow), 1);
+    QCOMPARE(Board::count(shot, m_program.client(), Board::Cell::Aqua), 1);
+    QCOMPARE(Board::count(shot, m_program.client(), Board::Cell::White), 1);
+    QCOMPARE(Board::count(shot, m_program.client(), Board::Cell::Teal), 87);
 }
 
 bool TestWindowsProgram::answerQuestion(const QString &key)
@@ -194,13 +182,13 @@ bool TestWindowsProgram::answerQuestion(const QString &key)
 quint64 TestWindowsProgram::openFromMenu(int index, const QString &title)
 {
     // Alt alone moves into the menu bar, onto its first item.
-    if (!X11Session::key(m_window, u"alt"_s))
+    if (!X11Session::key(m_program.window(), u"alt"_s))
         return 0;
     for (int i = 0; i < index; ++i) {
-        if (!X11Session::key(m_window, u"Right"_s))
+        if (!X11Session::key(m_program.window(), u"Right"_s))
             return 0;
     }
-    if (!X11Session::key(m_window, u"Return"_s))
+    if (!X11Session::key(m_program.window(), u"Return"_s))
         return 0;
     return X11Session::waitForWindow(title);
 }
@@ -208,9 +196,9 @@ quint64 TestWindowsProgram::openFromMenu(int index, const QString &title)
 void TestWindowsProgram::showsTheDesignedWindow()
 {
     // The title as Windows holds it, its spaces included.
-    QCOMPARE(X11Session::xdotool({u"getwindowname"_s, QString::number(m_window)}),
+    QCOMPARE(X11Session::xdotool({u"getwindowname"_s, QString::number(m_program.window())}),
              u" ZELVAN  TOMBALA\n"_s);
-    const QRect window = X11Session::clientGeometry(m_window);
+    const QRect window = X11Session::clientGeometry(m_program.window());
     // The menu bar lies above the client area, inside the window Wine maps.
     QVERIFY2(window.height() > Board::client.height() &&
                  window.height() < Board::client.height() + 60,
@@ -218,7 +206,7 @@ void TestWindowsProgram::showsTheDesignedWindow()
     // The teal client area starts exactly 619 pixels above the bottom: the
     // rows above it are the menu bar's.
     const QImage shot = screen();
-    const QPoint margin = m_client + QPoint(4, 2);
+    const QPoint margin = m_program.client() + QPoint(4, 2);
     QCOMPARE(shot.pixel(margin) & 0xFFFFFF, 0x008080u);
     QVERIFY((shot.pixel(margin - QPoint(0, 3)) & 0xFFFFFF) != 0x008080u);
 }
@@ -234,8 +222,8 @@ void TestWindowsProgram::showsTheDesignedWindow()
 void TestWindowsProgram::startsCenteredInItsWindowsFrame()
 {
     constexpr int caption = 23;
-    const QRect client = X11Session::clientGeometry(m_window);
-    const QRect frame = X11Session::frameGeometry(m_window);
+    const QRect client = X11Session::clientGeometry(m_program.window());
+    const QRect frame = X11Session::frameGeometry(m_program.window());
     const QRect root = X11Session::clientGeometry(X11Session::rootWindow());
     QVERIFY2(frame != client, "no frame");
     // Twice the distance from the centre of the screen.
@@ -267,7 +255,7 @@ void TestWindowsProgram::enterDrawsAndColorsTheBoard()
     QVERIFY(draw(3));
     const QImage shot = screen();
     verifyThreeDraws(shot);
-    shot.copy(QRect(m_client, Board::client))
+    shot.copy(QRect(m_program.client(), Board::client))
         .save(QDir::current().filePath(u"windows-board.png"_s));
 }
 
@@ -299,7 +287,7 @@ void TestWindowsProgram::dialogOpensAndClosesByKeys()
     for (const QString &key : closeKeys)
         QVERIFY(X11Session::key(dialog, key));
     QVERIFY(X11Session::waitForNoWindow(title));
-    QCOMPARE(m_program.state(), QProcess::Running);
+    QCOMPARE(m_program.process().state(), QProcess::Running);
     verifyThreeDrawsUncovered();
 }
 
@@ -325,7 +313,7 @@ void TestWindowsProgram::aboutLinkOpensTheAddress()
     };
     QTRY_COMPARE_WITH_TIMEOUT(opened(), withRootPath(QUrl(QStringLiteral(TOMBALA_WEB_ADDRESS))),
                               X11Session::patience);
-    QCOMPARE(m_program.state(), QProcess::Running);
+    QCOMPARE(m_program.process().state(), QProcess::Running);
     QVERIFY(X11Session::findWindow(Title::about) != 0);
     // No error box: it would carry the program's title.
     QVERIFY(X11Session::findWindow(Title::program) == 0);
@@ -334,10 +322,10 @@ void TestWindowsProgram::aboutLinkOpensTheAddress()
 void TestWindowsProgram::closeAnsweredNoKeepsTheGame()
 {
     QVERIFY(draw(3));
-    QVERIFY(X11Session::key(m_window, u"alt+F4"_s));
+    QVERIFY(X11Session::key(m_program.window(), u"alt+F4"_s));
     // No is the default button.
     QVERIFY(answerQuestion(u"Return"_s));
-    QCOMPARE(m_program.state(), QProcess::Running);
+    QCOMPARE(m_program.process().state(), QProcess::Running);
     QVERIFY(X11Session::findWindow(Title::main) != 0);
     verifyThreeDrawsUncovered();
 }
@@ -356,20 +344,21 @@ void TestWindowsProgram::endOfSessionAnsweredNoKeepsRunning()
     // The refusal reaches whoever asked to end the session.
     QVERIFY(endSession.waitForFinished(X11Session::patience));
     QCOMPARE(endSession.exitCode(), 1);
-    QCOMPARE(m_program.state(), QProcess::Running);
+    QCOMPARE(m_program.process().state(), QProcess::Running);
     QVERIFY(X11Session::findWindow(Title::main) != 0);
     verifyThreeDrawsUncovered();
 }
 
 void TestWindowsProgram::closeAnsweredYesEnds()
 {
-    QVERIFY(X11Session::key(m_window, u"alt+F4"_s));
+    QVERIFY(X11Session::key(m_program.window(), u"alt+F4"_s));
     // "Evet", whose mnemonic is E: there only if the program found Qt's
     // Turkish translation beside itself.
     QVERIFY(answerQuestion(u"e"_s));
-    QVERIFY2(m_program.waitForFinished(X11Session::patience), "the program did not end on Evet");
-    QCOMPARE(m_program.exitStatus(), QProcess::NormalExit);
-    QCOMPARE(m_program.exitCode(), 0);
+    QVERIFY2(m_program.process().waitForFinished(X11Session::patience),
+             "the program did not end on Evet");
+    QCOMPARE(m_program.process().exitStatus(), QProcess::NormalExit);
+    QCOMPARE(m_program.process().exitCode(), 0);
 }
 
 void TestWindowsProgram::announcesEachDrawOnce_data()
@@ -393,7 +382,7 @@ void TestWindowsProgram::announcesEachDrawOnce()
     QFETCH(bool, screenReader);
     QFETCH(bool, besideTheExe);
 
-    X11Session::stop(m_program);
+    m_program.stop();
     QVERIFY(X11Session::waitForNoWindow(Title::main));
     QTemporaryDir scratch;
     QVERIFY(scratch.isValid());
@@ -439,7 +428,7 @@ void TestWindowsProgram::announcesEachDrawOnce()
     const QList<Board::Cell> order{Board::Cell::White, Board::Cell::Aqua, Board::Cell::Yellow};
     QList<int> drawn(order.size());
     for (int n = 1; n <= 90; ++n) {
-        const qsizetype i = order.indexOf(Board::cellAt(shot, m_client, n));
+        const qsizetype i = order.indexOf(Board::cellAt(shot, m_program.client(), n));
         if (i >= 0)
             drawn[i] = n;
     }
@@ -450,12 +439,13 @@ void TestWindowsProgram::announcesEachDrawOnce()
     QVERIFY(question != 0);
     QVERIFY(X11Session::key(question, u"e"_s));
     QVERIFY(X11Session::waitForNoWindow(Title::question));
-    QTRY_COMPARE_WITH_TIMEOUT(count(Board::Cell::Teal), 90, X11Session::patience);
+    QTRY_COMPARE_WITH_TIMEOUT(m_program.count(Board::Cell::Teal), 90, X11Session::patience);
 
-    QVERIFY(X11Session::focus(m_window));
-    QVERIFY(X11Session::key(m_window, u"alt+F4"_s));
+    QVERIFY(X11Session::focus(m_program.window()));
+    QVERIFY(X11Session::key(m_program.window(), u"alt+F4"_s));
     QVERIFY(answerQuestion(u"e"_s));
-    QVERIFY2(m_program.waitForFinished(X11Session::patience), "the program did not end on Evet");
+    QVERIFY2(m_program.process().waitForFinished(X11Session::patience),
+             "the program did not end on Evet");
 
     QStringList expected;
     if (screenReader) {
