@@ -56,6 +56,8 @@ private:
     // Presses Enter on the window and waits for the new number on the board;
     // returns it, or 0.
     int draw();
+    // Draws, then waits to hear the number with left draws to go.
+    bool drawAndHear(int left);
     // Presses keys one after the other on the window in front.
     bool keys(const QStringList &sequence);
     // Alt, then Right to item index of the menu bar, then Enter, each key once
@@ -207,6 +209,17 @@ int TestOrcaEndToEnd::draw()
     return drawn;
 }
 
+bool TestOrcaEndToEnd::drawAndHear(int left)
+{
+    mark();
+    const int drawn = draw();
+    if (drawn == 0) {
+        qWarning("no new number came out on the board");
+        return false;
+    }
+    return waitForSpeech(u"%1. Kalan %2"_s.arg(drawn).arg(left));
+}
+
 bool TestOrcaEndToEnd::keys(const QStringList &sequence)
 {
     return !X11Session::xdotool(
@@ -237,11 +250,7 @@ bool TestOrcaEndToEnd::chooseFromMenu(int index)
 void TestOrcaEndToEnd::keyboardOnlyEvening()
 {
     for (int n = 1; n <= 3; ++n) {
-        mark();
-        const int drawn = draw();
-        QVERIFY(drawn != 0);
-        QVERIFY2(waitForSpeech(u"%1. Kalan %2"_s.arg(drawn).arg(90 - n)),
-                 qPrintable(spokenSinceMark()));
+        QVERIFY2(drawAndHear(90 - n), qPrintable(spokenSinceMark()));
         record("draw");
     }
 
@@ -278,10 +287,7 @@ void TestOrcaEndToEnd::keyboardOnlyEvening()
     QVERIFY2(waitForSpeech(u"Sayı Çek push button"_s), qPrintable(spokenSinceMark()));
     QVERIFY(waitForQuiet(backlogTimeoutMs));
     record("Kaydet");
-    mark();
-    int drawn = draw();
-    QVERIFY(drawn != 0);
-    QVERIFY2(waitForSpeech(u"%1. Kalan 86"_s.arg(drawn)), qPrintable(spokenSinceMark()));
+    QVERIFY2(drawAndHear(86), qPrintable(spokenSinceMark()));
     record("draw");
 
     // About.
@@ -310,11 +316,8 @@ void TestOrcaEndToEnd::keyboardOnlyEvening()
     QVERIFY2(waitForSpeech(u"Yeni oyun, tahta boş. Kalan 90"_s), qPrintable(spokenSinceMark()));
     record("Evet");
     QVERIFY(waitForQuiet(backlogTimeoutMs));
-    mark();
     m_lastDrawn = 0;
-    drawn = draw();
-    QVERIFY(drawn != 0);
-    QVERIFY2(waitForSpeech(u"%1. Kalan 89"_s.arg(drawn)), qPrintable(spokenSinceMark()));
+    QVERIFY2(drawAndHear(89), qPrintable(spokenSinceMark()));
     record("draw");
 
     // The rest of the game at speed 0, then the refusal.
@@ -369,11 +372,7 @@ void TestOrcaEndToEnd::speechServiceKilledAndStartedAgain()
     QFETCH(bool, connected);
     int draws = 0;
     if (connected) {
-        mark();
-        const int drawn = draw();
-        QVERIFY(drawn != 0);
-        QVERIFY2(waitForSpeech(u"%1. Kalan %2"_s.arg(drawn).arg(90 - ++draws)),
-                 qPrintable(spokenSinceMark()));
+        QVERIFY2(drawAndHear(90 - ++draws), qPrintable(spokenSinceMark()));
         QVERIFY(waitForQuiet(backlogTimeoutMs));
     }
     QVERIFY(control(u"speechd-kill"_s));
@@ -384,11 +383,7 @@ void TestOrcaEndToEnd::speechServiceKilledAndStartedAgain()
     }
     QCOMPARE(m_program.process().state(), QProcess::Running);
     QVERIFY(control(u"speechd-start"_s));
-    mark();
-    const int drawn = draw();
-    QVERIFY(drawn != 0);
-    QVERIFY2(waitForSpeech(u"%1. Kalan %2"_s.arg(drawn).arg(90 - ++draws)),
-             qPrintable(spokenSinceMark()));
+    QVERIFY2(drawAndHear(90 - ++draws), qPrintable(spokenSinceMark()));
     QCOMPARE(m_program.process().state(), QProcess::Running);
 }
 
@@ -408,11 +403,7 @@ void TestOrcaEndToEnd::speechServiceFrozen()
     QFETCH(bool, connected);
     int draws = 0;
     if (connected) {
-        mark();
-        const int drawn = draw();
-        QVERIFY(drawn != 0);
-        QVERIFY2(waitForSpeech(u"%1. Kalan %2"_s.arg(drawn).arg(90 - ++draws)),
-                 qPrintable(spokenSinceMark()));
+        QVERIFY2(drawAndHear(90 - ++draws), qPrintable(spokenSinceMark()));
     }
     QVERIFY(waitForQuiet(backlogTimeoutMs));
     QVERIFY(control(u"speechd-freeze"_s));
@@ -428,11 +419,7 @@ void TestOrcaEndToEnd::speechServiceFrozen()
     QVERIFY(X11Session::waitForNoWindow(Title::question));
     QVERIFY(control(u"speechd-thaw"_s));
     QVERIFY(waitForQuiet(backlogTimeoutMs));
-    mark();
-    const int drawn = draw();
-    QVERIFY(drawn != 0);
-    QVERIFY2(waitForSpeech(u"%1. Kalan %2"_s.arg(drawn).arg(90 - ++draws)),
-             qPrintable(spokenSinceMark()));
+    QVERIFY2(drawAndHear(90 - ++draws), qPrintable(spokenSinceMark()));
     const QString spoken = spokenSoFar().mid(m_functionStart);
     for (int n = firstFrozen; n < draws; ++n) {
         const QString sentence = u"Kalan %1"_s.arg(90 - n);
@@ -451,10 +438,7 @@ void TestOrcaEndToEnd::screenReaderStartedByHand()
     const QString failed = start();
     QVERIFY2(failed.isEmpty(), qPrintable(failed));
     QVERIFY2(waitForSpeech(u"Sayı Çek push button"_s), qPrintable(spokenSinceMark()));
-    mark();
-    const int drawn = draw();
-    QVERIFY(drawn != 0);
-    QVERIFY2(waitForSpeech(u"%1. Kalan 89"_s.arg(drawn)), qPrintable(spokenSinceMark()));
+    QVERIFY2(drawAndHear(89), qPrintable(spokenSinceMark()));
     QVERIFY(setStatus(u"ScreenReaderEnabled"_s, true));
 }
 
@@ -475,11 +459,8 @@ void TestOrcaEndToEnd::screenReaderStartedAfterTheProgram()
     QVERIFY(setStatus(u"ScreenReaderEnabled"_s, true));
     QVERIFY(control(u"orca-start"_s));
     QVERIFY(waitForQuiet(backlogTimeoutMs));
-    mark();
     // The window itself has the focus after a draw; Tab gives it to the button.
-    const int drawn = draw();
-    QVERIFY(drawn != 0);
-    QVERIFY2(waitForSpeech(u"%1. Kalan 89"_s.arg(drawn)), qPrintable(spokenSinceMark()));
+    QVERIFY2(drawAndHear(89), qPrintable(spokenSinceMark()));
     QVERIFY(waitForQuiet(backlogTimeoutMs));
     mark();
     QVERIFY(X11Session::key(m_program.window(), u"Tab"_s));
