@@ -2,8 +2,10 @@
 // Qt's own progress bar for the wait, a bare Qt window for start-up.
 // Prints one table after a real run; absolute times are this machine's.
 
+#include "addons/CalcPopup.h"
 #include "addons/SolidProgress.h"
 #include "application/Application.h"
+#include "application/FormFocus.h"
 #include "DrawState.h"
 #include "FakeSpeechService.h"
 #include "os/Announcer.h"
@@ -356,6 +358,9 @@ int main(int argc, char *argv[])
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     Application::setUp();
+    // As the program's main() has them, so that a draw costs what it costs there.
+    const FocusRules focusRules;
+    const CalculatorAccessibility calculatorsForScreenReaders;
     if (display.isEmpty())
         qunsetenv("QT_QPA_PLATFORM");
     else
