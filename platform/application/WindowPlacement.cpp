@@ -42,10 +42,10 @@ void centerFrame(QWidget *window)
 // Waits for the first geometry in which the window has a frame, centres the
 // frame and goes away. A platform without frames never gets one: then the
 // client stays centred.
-class FrameCentring : public QObject
+class FrameCentering : public QObject
 {
 public:
-    explicit FrameCentring(QWidget *window) : QObject(window) { window->installEventFilter(this); }
+    explicit FrameCentering(QWidget *window) : QObject(window) { window->installEventFilter(this); }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
@@ -102,7 +102,7 @@ void centerOnScreen(QWidget *window)
     window->setGeometry(centeredIn(window, window->size()));
     // A frameless window is all client: there is no frame to wait for.
     if (!(window->windowFlags() & Qt::FramelessWindowHint))
-        new FrameCentring(window);
+        new FrameCentering(window);
 }
 
 } // namespace platform

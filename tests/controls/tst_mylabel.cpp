@@ -154,12 +154,12 @@ void TestMyLabel::asConstructed()
     const QImage mask = captionMask(label->caption(), label->size());
     QCOMPARE(paint(*label), composite(mask, {}, Qt::black));
 
-    const QColor grey(128, 128, 128);
+    const QColor gray(128, 128, 128);
     label->setAStyle3D(TmyLabel3d::Raised3d);
     QCOMPARE(paint(*label),
-             composite(mask, {{QPoint(1, 1), grey}, {QPoint(-1, -1), Qt::white}}, Qt::black));
+             composite(mask, {{QPoint(1, 1), gray}, {QPoint(-1, -1), Qt::white}}, Qt::black));
     label->setAStyle3D(TmyLabel3d::Shadowed3d);
-    QCOMPARE(paint(*label), composite(mask, {{QPoint(5, -5), grey}}, Qt::black));
+    QCOMPARE(paint(*label), composite(mask, {{QPoint(5, -5), gray}}, Qt::black));
 
     label->setTransparent(false);
     const QImage opaque = paint(*label);

@@ -12,9 +12,9 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString maximised = u"maximized_vert,maximized_horz"_s;
+const QString maximized = u"maximized_vert,maximized_horz"_s;
 
-bool isMaximised(quint64 window)
+bool isMaximized(quint64 window)
 {
     const QString state = X11Session::property(window, u"_NET_WM_STATE"_s);
     return state.contains(u"_NET_WM_STATE_MAXIMIZED_VERT"_s) &&
@@ -63,11 +63,11 @@ class TestDesktop : public QObject
 private Q_SLOTS:
     void initTestCase();
     void init();
-    void maximisingShowsMoreBoard_data();
-    void maximisingShowsMoreBoard();
+    void maximizingShowsMoreBoard_data();
+    void maximizingShowsMoreBoard();
     void borderCannotBeDragged_data();
     void borderCannotBeDragged();
-    void speedDialogMaximises();
+    void speedDialogMaximizes();
     void aboutCannotBeMovedNorResized_data();
     void aboutCannotBeMovedNorResized();
     void taskbarButtonCarriesTheTitle();
@@ -96,7 +96,7 @@ void TestDesktop::cleanup()
     QVERIFY(m_program.finish());
 }
 
-void TestDesktop::maximisingShowsMoreBoard_data()
+void TestDesktop::maximizingShowsMoreBoard_data()
 {
     QTest::addColumn<bool>("byTitleBar");
     // As a taskbar or a key of the window manager asks for it.
@@ -106,7 +106,7 @@ void TestDesktop::maximisingShowsMoreBoard_data()
 
 // Maximised, the window shows the same board at the same place, and teal
 // beyond it; restored, it has its design size again.
-void TestDesktop::maximisingShowsMoreBoard()
+void TestDesktop::maximizingShowsMoreBoard()
 {
     QFETCH(bool, byTitleBar);
     const int menuBar = m_program.geometry().height() - Board::client.height();
@@ -114,7 +114,7 @@ void TestDesktop::maximisingShowsMoreBoard()
     const auto toggle = [&](bool on) {
         if (!byTitleBar)
             return X11Session::changeState(m_program.window(),
-                                           (on ? u"add,"_s : u"remove,"_s) + maximised);
+                                           (on ? u"add,"_s : u"remove,"_s) + maximized);
         // The middle of the title bar, wherever the window is now.
         const QRect frame = X11Session::frameGeometry(m_program.window());
         const QRect client = X11Session::clientGeometry(m_program.window());
@@ -123,7 +123,7 @@ void TestDesktop::maximisingShowsMoreBoard()
     };
 
     QVERIFY(toggle(true));
-    QTRY_VERIFY_WITH_TIMEOUT(isMaximised(m_program.window()), X11Session::patience);
+    QTRY_VERIFY_WITH_TIMEOUT(isMaximized(m_program.window()), X11Session::patience);
     QTRY_VERIFY_WITH_TIMEOUT(X11Session::clientGeometry(m_program.window()).width() >
                                  m_program.geometry().width(),
                              X11Session::patience);
@@ -141,7 +141,7 @@ void TestDesktop::maximisingShowsMoreBoard()
                   teal));
 
     QVERIFY(toggle(false));
-    QTRY_VERIFY_WITH_TIMEOUT(!isMaximised(m_program.window()), X11Session::patience);
+    QTRY_VERIFY_WITH_TIMEOUT(!isMaximized(m_program.window()), X11Session::patience);
     QTRY_COMPARE_WITH_TIMEOUT(X11Session::clientGeometry(m_program.window()).size(),
                               m_program.geometry().size(), X11Session::patience);
     QVERIFY(X11Session::waitUntilSettled(m_program.window()));
@@ -175,13 +175,13 @@ void TestDesktop::borderCannotBeDragged()
     QVERIFY(X11Session::waitUntilSettled(m_program.window()));
     QTRY_COMPARE_WITH_TIMEOUT(X11Session::clientGeometry(m_program.window()).size(),
                               m_program.geometry().size(), X11Session::patience);
-    QVERIFY(!isMaximised(m_program.window()));
+    QVERIFY(!isMaximized(m_program.window()));
     QCOMPARE(m_program.process().state(), QProcess::Running);
 }
 
-// The speed dialog has the same boxes: maximised, its face grows around the
+// The speed dialog has the same boxes: maximized, its face grows around the
 // field and the button, which stay where they were.
-void TestDesktop::speedDialogMaximises()
+void TestDesktop::speedDialogMaximizes()
 {
     QVERIFY(X11Session::click(Board::menuItem(m_program.client(), 1)));
     const quint64 dialog = X11Session::waitForWindow(Title::speed);
@@ -195,8 +195,8 @@ void TestDesktop::speedDialogMaximises()
     QVERIFY(!before.isNull());
     const QRgb face = before.pixel(4, 4);
 
-    QVERIFY(X11Session::changeState(dialog, u"add,"_s + maximised));
-    QTRY_VERIFY_WITH_TIMEOUT(isMaximised(dialog), X11Session::patience);
+    QVERIFY(X11Session::changeState(dialog, u"add,"_s + maximized));
+    QTRY_VERIFY_WITH_TIMEOUT(isMaximized(dialog), X11Session::patience);
     QTRY_VERIFY_WITH_TIMEOUT(X11Session::clientGeometry(dialog).width() > normal.width(),
                              X11Session::patience);
     QVERIFY(X11Session::waitUntilSettled(dialog));
@@ -211,7 +211,7 @@ void TestDesktop::speedDialogMaximises()
                   QRect(enlarged.topLeft() + QPoint(0, normal.height()), enlarged.bottomRight()),
                   face));
 
-    QVERIFY(X11Session::changeState(dialog, u"remove,"_s + maximised));
+    QVERIFY(X11Session::changeState(dialog, u"remove,"_s + maximized));
     QTRY_COMPARE_WITH_TIMEOUT(X11Session::clientGeometry(dialog).size(), SpeedDialog::client,
                               X11Session::patience);
     QVERIFY(X11Session::key(dialog, u"alt+F4"_s));
@@ -275,7 +275,7 @@ void TestDesktop::leavesNoSessionBusBehind()
 
     const QStringList left = processesMarked(marker);
     for (const QString &process : left)
-        QProcess::execute(u"kill"_s, {process.section(u' ', 0, 0)});
+        (void)X11Session::run(u"kill"_s, {process.section(u' ', 0, 0)});
     QVERIFY2(left.isEmpty(), qPrintable(u"still running: "_s + left.join(u"; "_s)));
 }
 

@@ -59,7 +59,7 @@ QImage reference(const QSize &size, const QString &text, int flags, const QColor
 }
 
 // The desktop's grey for text that cannot be used.
-QColor desktopGrey()
+QColor desktopGray()
 {
     return QGuiApplication::palette().color(QPalette::Disabled, QPalette::WindowText);
 }
@@ -78,8 +78,8 @@ private Q_SLOTS:
     void placement();
     void text_data();
     void text();
-    void disabledIsGrey_data();
-    void disabledIsGrey();
+    void disabledIsGray_data();
+    void disabledIsGray();
     void background_data();
     void background();
     void autoSizeKeepsLeftTop();
@@ -159,7 +159,7 @@ void TestLabel::text()
     QCOMPARE(paint(label), reference(label.size(), shown, flags, ink));
 }
 
-void TestLabel::disabledIsGrey_data()
+void TestLabel::disabledIsGray_data()
 {
     QTest::addColumn<bool>("ownColor");
     QTest::newRow("with the desktop's colours") << false;
@@ -167,7 +167,7 @@ void TestLabel::disabledIsGrey_data()
 }
 
 // Disabled, the text is the desktop's grey, whatever colour it has otherwise.
-void TestLabel::disabledIsGrey()
+void TestLabel::disabledIsGray()
 {
     QFETCH(bool, ownColor);
 
@@ -177,9 +177,9 @@ void TestLabel::disabledIsGrey()
         label.setPalette(QPalette());
     label.setTransparent(true);
     label.setEnabled(false);
-    QVERIFY(desktopGrey() != label.palette().color(QPalette::Active, QPalette::WindowText));
+    QVERIFY(desktopGray() != label.palette().color(QPalette::Active, QPalette::WindowText));
     QCOMPARE(paint(label),
-             reference(label.size(), u"Kapalı"_s, Qt::AlignLeft | Qt::AlignTop, desktopGrey()));
+             reference(label.size(), u"Kapalı"_s, Qt::AlignLeft | Qt::AlignTop, desktopGray()));
 }
 
 void TestLabel::background_data()
