@@ -64,10 +64,12 @@ void X11Session::stop(QProcess &program)
     program.waitForFinished(patience);
 }
 
-QString X11Session::xdotool(const QStringList &arguments, int timeoutMs)
+QString X11Session::run(const QString &program, const QStringList &arguments, int timeoutMs,
+                        QProcess::ProcessChannelMode channels)
 {
     QProcess process;
-    process.start(u"xdotool"_s, arguments);
+    process.setProcessChannelMode(channels);
+    process.start(program, arguments);
     if (!process.waitForFinished(timeoutMs) || process.exitStatus() != QProcess::NormalExit ||
         process.exitCode() != 0) {
         process.kill();
@@ -215,8 +217,7 @@ bool X11Session::drag(const QPoint &from, const QPoint &to, int button, const QS
 
 bool X11Session::changeState(quint64 window, const QString &change)
 {
-    return QProcess::execute(u"wmctrl"_s,
-                             {u"-i"_s, u"-r"_s, QString::number(window), u"-b"_s, change}) == 0;
+    return !run(u"wmctrl"_s, {u"-i"_s, u"-r"_s, QString::number(window), u"-b"_s, change}).isNull();
 }
 
 QString X11Session::property(quint64 window, const QString &name)

@@ -27,8 +27,16 @@ public:
     static bool waitUntilSettled(quint64 window);
     // Ends program if it still runs.
     static void stop(QProcess &program);
-    // Runs xdotool; returns its standard output, or a null string when it failed.
-    static QString xdotool(const QStringList &arguments, int timeoutMs = 30000);
+    // Runs program to its end; returns its standard output, or a null string
+    // when it failed or did not end within timeoutMs (it is killed then).
+    // ForwardedChannels passes its output on instead, for a test's log.
+    static QString run(const QString &program, const QStringList &arguments, int timeoutMs = 30000,
+                       QProcess::ProcessChannelMode channels = QProcess::SeparateChannels);
+    // Runs xdotool, as run() does.
+    static QString xdotool(const QStringList &arguments, int timeoutMs = 30000)
+    {
+        return run(QStringLiteral("xdotool"), arguments, timeoutMs);
+    }
     // The id of a visible window whose title matches the pattern name, or 0 if none.
     static quint64 findWindow(const QString &name);
     // Waits for a visible window matching name; returns its id, or 0.

@@ -136,11 +136,12 @@ int TestOrcaEndToEnd::currentNumber() const
 namespace {
 bool setStatus(const QString &property, bool on)
 {
-    return QProcess::execute(u"dbus-send"_s,
-                             {u"--session"_s, u"--print-reply"_s, u"--dest=org.a11y.Bus"_s,
-                              u"/org/a11y/bus"_s, u"org.freedesktop.DBus.Properties.Set"_s,
-                              u"string:org.a11y.Status"_s, u"string:"_s + property,
-                              u"variant:boolean:"_s + (on ? u"true"_s : u"false"_s)}) == 0;
+    return !X11Session::run(u"dbus-send"_s,
+                            {u"--session"_s, u"--print-reply"_s, u"--dest=org.a11y.Bus"_s,
+                             u"/org/a11y/bus"_s, u"org.freedesktop.DBus.Properties.Set"_s,
+                             u"string:org.a11y.Status"_s, u"string:"_s + property,
+                             u"variant:boolean:"_s + (on ? u"true"_s : u"false"_s)})
+                .isNull();
 }
 } // namespace
 
@@ -152,7 +153,9 @@ void TestOrcaEndToEnd::initTestCase()
 
 bool TestOrcaEndToEnd::control(const QString &command)
 {
-    return QProcess::execute(qEnvironmentVariable("TOMBALA_SESSION_CONTROL"), {command}) == 0;
+    return !X11Session::run(qEnvironmentVariable("TOMBALA_SESSION_CONTROL"), {command},
+                            X11Session::patience, QProcess::ForwardedChannels)
+                .isNull();
 }
 
 QString TestOrcaEndToEnd::start(const QStringList &unset)

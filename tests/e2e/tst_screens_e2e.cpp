@@ -102,9 +102,9 @@ void TestScreens::opensOnTheBoardsScreen()
         QVERIFY(front != 0);
         QVERIFY(X11Session::focus(front));
         QVERIFY(!X11Session::xdotool({u"mousemove"_s, u"300"_s, u"300"_s}).isNull());
-        QCOMPARE(
-            QProcess::execute(u"wmctrl"_s, {u"-i"_s, u"-c"_s, QString::number(m_program.window())}),
-            0);
+        QVERIFY(
+            !X11Session::run(u"wmctrl"_s, {u"-i"_s, u"-c"_s, QString::number(m_program.window())})
+                 .isNull());
     }
     const quint64 window = X11Session::waitForWindow(title);
     QVERIFY(window != 0);
