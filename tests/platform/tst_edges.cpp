@@ -6,7 +6,6 @@
 #include <QPainter>
 #include <QTest>
 
-#include <cmath>
 #include <memory>
 
 using namespace Qt::StringLiterals;
@@ -85,10 +84,9 @@ QImage paintAt(QWidget &window, qreal scale)
 // How the frame must look on the screen: each line the same whole number of
 // device pixels on every side, on the outermost device pixels, the bottom and
 // right sides over the corners.
-void paintReference(QImage &image, const QRect &device, const QList<Line> &lines, qreal scale)
+void paintReference(QImage &image, const QRect &device, const QList<Line> &lines, int width)
 {
     const QPalette desktop = QGuiApplication::palette();
-    const int width = std::max(1, int(std::floor(scale)));
     QPainter painter(&image);
     QRect r = device;
     for (const Line &line : lines) {
@@ -104,9 +102,8 @@ void paintReference(QImage &image, const QRect &device, const QList<Line> &lines
 
 // The pixels of the frame's lines, and for a panel the ring of face inside
 // them: a line one device pixel too thick shows there.
-QRegion frameBand(const QRect &device, int lineCount, qreal scale, bool withRing)
+QRegion frameBand(const QRect &device, int lineCount, int width, bool withRing)
 {
-    const int width = std::max(1, int(std::floor(scale)));
     const int band = lineCount * width + (withRing ? 1 : 0);
     return QRegion(device).subtracted(QRegion(device.adjusted(band, band, -band, -band)));
 }
@@ -147,6 +144,7 @@ void TestEdges::framesStayWhole_data()
     QTest::addColumn<int>("kind");
     QTest::addColumn<qreal>("scale");
     QTest::addColumn<QRect>("geometry");
+    QTest::addColumn<int>("lineWidth");
 
     const struct {
         Kind kind;
@@ -158,13 +156,19 @@ void TestEdges::framesStayWhole_data()
         {Kind::BorderedPanel, "About's face", QSize(395, 317)},
         {Kind::Memo, "earlier numbers", QSize(105, 67)},
     };
+    // Each line as thick as the whole device pixels of one layout pixel, and
+    // never thinner than one.
+    const struct {
+        qreal scale;
+        int lineWidth;
+    } scales[] = {{1.0, 1}, {1.25, 1}, {1.5, 1}, {2.0, 2}};
     // Every place a layout pixel can fall on at these scales.
-    for (const qreal scale : {1.0, 1.25, 1.5, 2.0}) {
+    for (const auto &at : scales) {
         for (const auto &control : controls) {
             for (int offset = 0; offset < 4; ++offset) {
                 const QRect geometry(QPoint(10 + offset, 108 + offset), control.size);
-                QTest::addRow("%s at %g, %d px off", control.name, scale, offset)
-                    << int(control.kind) << scale << geometry;
+                QTest::addRow("%s at %g, %d px off", control.name, at.scale, offset)
+                    << int(control.kind) << at.scale << geometry << at.lineWidth;
             }
         }
     }
@@ -175,6 +179,7 @@ void TestEdges::framesStayWhole()
     QFETCH(int, kind);
     QFETCH(qreal, scale);
     QFETCH(QRect, geometry);
+    QFETCH(int, lineWidth);
     QWidget window;
     window.resize(geometry.right() + 20, geometry.bottom() + 20);
     const std::unique_ptr<QWidget> control = makeControl(Kind(kind), &window);
@@ -184,17 +189,16 @@ void TestEdges::framesStayWhole()
     QImage expected = painted;
     const QRect device = deviceRect(geometry, scale);
     const QList<Line> lines = framesOf(Kind(kind));
-    paintReference(expected, device, lines, scale);
+    paintReference(expected, device, lines, lineWidth);
     const bool isPanel = Kind(kind) != Kind::Memo;
     if (isPanel) {
         // The face inside the lines.
-        const int width = std::max(1, int(std::floor(scale)));
-        const int inset = int(lines.size()) * width;
+        const int inset = int(lines.size()) * lineWidth;
         QPainter(&expected).fillRect(device.adjusted(inset, inset, -inset, -inset),
                                      toQColor(clTeal));
     }
-    const QString difference =
-        firstDifference(painted, expected, frameBand(device, int(lines.size()), scale, isPanel));
+    const QString difference = firstDifference(
+        painted, expected, frameBand(device, int(lines.size()), lineWidth, isPanel));
     QVERIFY2(difference.isEmpty(), qPrintable(difference));
 }
 
