@@ -1,13 +1,24 @@
 cmake_minimum_required(VERSION 3.25)
-# Fails when a file of room ROOM includes a header of a room that is neither
-# ROOM itself nor one of USES. Run by the build (cmake/Rooms.cmake).
-set(allowed ${ROOM} ${USES})
+# Fails when room ROOM uses a room that is not below it in ROOMS, or when one
+# of its FILES includes a header of a room that is neither ROOM itself nor one
+# of USES, with quotes or angle brackets, climbs out of a folder with "..", or
+# names no folder. Run by the build (cmake/Rooms.cmake).
 set(faults)
+list(FIND ROOMS "${ROOM}" own)
+foreach(room IN LISTS USES)
+    list(FIND ROOMS "${room}" index)
+    if(index LESS 0 OR NOT index LESS own)
+        list(APPEND faults "uses ${room}, which is not a room below ${ROOM} (${ROOMS})")
+    endif()
+endforeach()
+set(allowed ${ROOM} ${USES})
 foreach(file IN LISTS FILES)
-    file(STRINGS ${file} lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
+    file(STRINGS ${file} lines REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"]")
     foreach(line IN LISTS lines)
-        if(line MATCHES "\"([A-Za-z_]+)/" AND CMAKE_MATCH_1 IN_LIST ROOMS
-           AND NOT CMAKE_MATCH_1 IN_LIST allowed)
+        if(line MATCHES "[<\"/]\\.\\./")
+            list(APPEND faults "${file}: ${line} (no \"..\": name the room's folder)")
+        elseif(line MATCHES "[<\"]([A-Za-z_]+)/" AND CMAKE_MATCH_1 IN_LIST ROOMS
+               AND NOT CMAKE_MATCH_1 IN_LIST allowed)
             list(APPEND faults "${file}: ${line}")
         elseif(line MATCHES "\"[^/\"]+\"")
             list(APPEND faults "${file}: ${line} (name the folder)")

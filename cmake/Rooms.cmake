@@ -1,8 +1,9 @@
 # tombala_room(NAME SOURCES file... [USES room...] [LINKS target...])
 # One folder of platform/ as a static library of its own. Its headers are
 # included by folder ("os/Announcer.h"); it may include only its own and the
-# headers of the rooms it USES, which the build checks each time one of its
-# files changes: a lower room that reaches for a higher one fails the build.
+# headers of the rooms it USES, which must be below it in TOMBALA_ROOMS; the
+# build checks both each time one of its files changes: a lower room that
+# reaches for a higher one fails the build.
 include_guard(GLOBAL)
 include(${CMAKE_CURRENT_LIST_DIR}/Defaults.cmake)
 set(TOMBALA_ROOMS core os widgets addons application)
@@ -19,7 +20,9 @@ function(tombala_room name)
     endforeach()
     target_link_libraries(${target} PUBLIC ${used} ${ROOM_LINKS} PRIVATE tombala_defaults)
 
-    list(TRANSFORM ROOM_SOURCES PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/ OUTPUT_VARIABLE files)
+    # Every file of the folder, whatever list or system it is built for.
+    file(GLOB files CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp
+         ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
     set(stamp ${CMAKE_CURRENT_BINARY_DIR}/${target}.includes-checked)
     add_custom_command(OUTPUT ${stamp}
         COMMAND ${CMAKE_COMMAND} "-DROOM=${name}" "-DUSES=${ROOM_USES}"
