@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 #include <QShortcut>
 #include <QStyleOptionMenuItem>
+#include <QWindow>
 
 namespace platform {
 
@@ -15,32 +16,33 @@ namespace {
 // in and toggled its keyboard mode; played again, the key would toggle it
 // back whenever Alt came up before the screen reader answered, as it does
 // under a quick tap: the menu bar opened and closed at once. Alt played again
-// is dropped; every other key arrives as played.
+// is dropped, on the way to the menu bar's own window only and while the
+// menu bar lives; every other key arrives as played.
 class ReplayedAltFilter final : public QObject
 {
 public:
-    using QObject::QObject;
+    explicit ReplayedAltFilter(QMenuBar *menu) : QObject(menu), m_menu(menu) {}
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         if ((event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease) ||
-            event->spontaneous() || !watched->isWindowType())
+            event->spontaneous() || watched != m_menu->window()->windowHandle())
             return false;
         const int key = static_cast<QKeyEvent *>(event)->key();
         return key == Qt::Key_Alt || key == Qt::Key_Meta;
     }
+
+private:
+    QMenuBar *m_menu;
 };
 
 } // namespace
 
 MainMenu::MainMenu(QWidget *window) : QMenuBar(window)
 {
-    static QPointer<QObject> replayedAlt;
-    if (!replayedAlt) {
-        replayedAlt = new ReplayedAltFilter(qApp);
-        qApp->installEventFilter(replayedAlt);
-    }
+    // On the application, since the window may have no handle of its own yet.
+    qApp->installEventFilter(new ReplayedAltFilter(this));
     auto *f10 = new QShortcut(QKeySequence(Qt::Key_F10), window);
     f10->setContext(Qt::WindowShortcut);
     connect(f10, &QShortcut::activated, this, &MainMenu::toggleKeyboardMode);

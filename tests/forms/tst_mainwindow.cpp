@@ -203,6 +203,7 @@ private Q_SLOTS:
     void sessionEnd();
     void loneAltBesideAScreenReader_data();
     void loneAltBesideAScreenReader();
+    void altPlayedAgainToAnotherWindowArrives();
 
 private:
     std::unique_ptr<Board> m_board;
@@ -770,6 +771,38 @@ void TestMainWindow::loneAltBesideAScreenReader()
         QCOMPARE(form.MainMenu1->activeAction() != nullptr, inMenu);
     }
     QCOMPARE(QApplication::focusWidget(), form.Button1);
+}
+
+// The menu bar drops Alt played again on its own window only: another window
+// of the program, with no menu bar, sees the key as the screen reader lets it
+// through.
+void TestMainWindow::altPlayedAgainToAnotherWindowArrives()
+{
+    class AltLog : public QWidget
+    {
+    public:
+        int pressed = 0;
+        int released = 0;
+
+    protected:
+        void keyPressEvent(QKeyEvent *event) override { pressed += event->key() == Qt::Key_Alt; }
+        void keyReleaseEvent(QKeyEvent *event) override { released += event->key() == Qt::Key_Alt; }
+    };
+    AltLog other;
+    other.setFocusPolicy(Qt::StrongFocus);
+    other.resize(100, 100);
+    other.show();
+    other.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&other));
+    other.setFocus();
+    ScreenReaderKeyHold hold;
+    QTest::simulateEvent(other.windowHandle(), true, Qt::Key_Alt, Qt::NoModifier, QString(), false);
+    QTest::simulateEvent(other.windowHandle(), false, Qt::Key_Alt, Qt::AltModifier, QString(),
+                         false);
+    hold.letThrough();
+    QCOMPARE(other.pressed, 1);
+    QCOMPARE(other.released, 1);
+    QVERIFY(!m_board->form.MainMenu1->hasFocus());
 }
 
 QTEST_MAIN(TestMainWindow)
