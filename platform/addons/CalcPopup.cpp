@@ -93,8 +93,15 @@ QAccessibleInterface *calculatorFactory(const QString &, QObject *object)
 
 } // namespace
 
+namespace {
+// The first of two to go would take the other's factories with it.
+int calculatorAccessibilityAlive = 0;
+} // namespace
+
 CalculatorAccessibility::CalculatorAccessibility()
 {
+    Q_ASSERT_X(calculatorAccessibilityAlive == 0, "CalculatorAccessibility", "one at a time");
+    ++calculatorAccessibilityAlive;
     QAccessible::installFactory(numericFieldAccessible);
     QAccessible::installFactory(calculatorFactory);
 }
@@ -103,6 +110,7 @@ CalculatorAccessibility::~CalculatorAccessibility()
 {
     QAccessible::removeFactory(calculatorFactory);
     QAccessible::removeFactory(numericFieldAccessible);
+    --calculatorAccessibilityAlive;
 }
 
 QChar CalcPopup::decimalSeparator() const

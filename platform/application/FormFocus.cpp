@@ -159,8 +159,16 @@ void focusAsReactivated(QWidget *window)
     decidedActivation = window->isActiveWindow() ? nullptr : window;
 }
 
+namespace {
+// Two would filter each activation twice, and the first to go would take the
+// other's accessibility factory with it.
+int focusRulesAlive = 0;
+} // namespace
+
 FocusRules::FocusRules() : m_activationRule(std::make_unique<ActivationRule>())
 {
+    Q_ASSERT_X(focusRulesAlive == 0, "FocusRules", "one at a time");
+    ++focusRulesAlive;
     qApp->installEventFilter(m_activationRule.get());
     QAccessible::installFactory(mainWindowFactory);
     m_focusReports = QObject::connect(qApp, &QApplication::focusChanged, qApp, &focusChanged);
@@ -171,6 +179,7 @@ FocusRules::~FocusRules()
     QObject::disconnect(m_focusReports);
     QAccessible::removeFactory(mainWindowFactory);
     decidedActivation = nullptr;
+    --focusRulesAlive;
 }
 
 } // namespace platform
