@@ -15,6 +15,7 @@
 // and reads commands, one a line, on standard input:
 //   save-yourself any|errors|none   the end of the session, with that interaction
 //   die                             the session ends now
+//   cancel                          the session goes on: another client refused
 // It ends when its standard input does.
 
 #include <X11/ICE/ICElib.h>
@@ -182,6 +183,11 @@ bool command(const std::string &line)
     }
     if (line == "die" && client) {
         SmsDie(client);
+        return true;
+    }
+    if (line == "cancel" && client) {
+        shuttingDown = false;
+        SmsShutdownCancelled(client);
         return true;
     }
     return false;

@@ -109,6 +109,7 @@ private Q_SLOTS:
     void registersNeverToBeRestarted();
     void endOfSession_data();
     void endOfSession();
+    void agreedEndCancelledByAnother();
     void cleanup();
 
 private:
@@ -226,6 +227,32 @@ void TestSessionEndToEnd::endOfSession()
     QVERIFY(X11Session::key(question, u"Return"_s));
     QVERIFY(X11Session::waitForNoWindow(Title::question));
     QCOMPARE(m_program.process().state(), QProcess::Running);
+}
+
+// Agreed, but another client refused the end, and the session goes on: the
+// agreement was for that end alone, and the next close asks again.
+void TestSessionEndToEnd::agreedEndCancelledByAnother()
+{
+    QVERIFY(m_program.drawWithEnter());
+    QVERIFY(m_manager.send(u"save-yourself any"_s));
+    const quint64 question = X11Session::waitForWindow(Title::question);
+    QVERIFY2(question != 0, "no question came");
+    QVERIFY(X11Session::key(question, u"y"_s));
+    QVERIFY(X11Session::waitForNoWindow(Title::question));
+    QVERIFY(m_manager.waitFor(u"save-yourself-done"_s, m_registered));
+    QCOMPARE(m_manager.answered(m_registered),
+             QStringList({u"interact-request normal"_s, u"interact-done continue"_s,
+                          u"save-yourself-done 1"_s}));
+    QVERIFY(m_manager.send(u"cancel"_s));
+
+    QVERIFY(X11Session::key(m_program.window(), u"alt+F4"_s));
+    const quint64 again = X11Session::waitForWindow(Title::question);
+    QVERIFY2(again != 0, "the close after the cancelled end asked nothing");
+    QVERIFY(X11Session::key(again, u"Return"_s));
+    QVERIFY(X11Session::waitForNoWindow(Title::question));
+    QCOMPARE(m_program.process().state(), QProcess::Running);
+    QTRY_COMPARE_WITH_TIMEOUT(m_program.count(Board::Cell::Yellow), 1, X11Session::patience);
+    QCOMPARE(m_program.count(Board::Cell::Teal), 89);
 }
 
 bool TestSessionEndToEnd::showsThreeDraws() const
