@@ -24,10 +24,15 @@ void onSessionEnd(QObject *context, std::function<bool(bool interactionAllowed)>
     QObject::connect(qApp, &QGuiApplication::commitDataRequest, context,
                      [mayEnd = std::move(mayEnd)](QSessionManager &manager) {
                          const bool interactionAllowed = manager.allowsInteraction();
-                         if (!mayEnd(interactionAllowed))
+                         if (!mayEnd(interactionAllowed)) {
+                             // Not released: the interaction then ends with
+                             // the refusal. Released first, X11 would tell the
+                             // manager it may go on, and ask to interact again
+                             // only to cancel.
                              manager.cancel();
-                         if (interactionAllowed)
+                         } else if (interactionAllowed) {
                              manager.release();
+                         }
                      });
 #else
     Q_UNUSED(context);
