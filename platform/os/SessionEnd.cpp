@@ -26,9 +26,10 @@ void onSessionEnd(QObject *context, std::function<bool(bool interactionAllowed)>
                          const bool interactionAllowed = manager.allowsInteraction();
                          if (!mayEnd(interactionAllowed)) {
                              // Not released: the interaction then ends with
-                             // the refusal. Released first, X11 would tell the
-                             // manager it may go on, and ask to interact again
-                             // only to cancel.
+                             // the refusal. Released as well, Qt's X11 code
+                             // would tell the manager that the interaction was
+                             // over and the end could go on, then ask to
+                             // interact once more only to cancel.
                              manager.cancel();
                          } else if (interactionAllowed) {
                              manager.release();
