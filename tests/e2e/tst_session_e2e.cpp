@@ -44,19 +44,22 @@ public:
         m_process.write((command + u'\n').toUtf8());
         return m_process.waitForBytesWritten(X11Session::patience);
     }
-    // Waits until a line heard since the mark-th begins with prefix.
+    // Waits until a line heard since the mark-th begins with prefix; false
+    // if none came, in time or before the manager ended.
     bool waitFor(const QString &prefix, qsizetype mark = 0)
     {
-        return QTest::qWaitFor(
+        bool heard = false;
+        (void)QTest::qWaitFor(
             [&] {
                 readLines();
                 for (qsizetype i = mark; i < m_heard.size(); ++i) {
                     if (m_heard.at(i).startsWith(prefix))
-                        return true;
+                        return heard = true;
                 }
                 return m_process.state() == QProcess::NotRunning;
             },
             X11Session::patience);
+        return heard;
     }
     // Everything heard so far, after the address.
     const QStringList &heard()
