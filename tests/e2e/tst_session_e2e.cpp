@@ -118,6 +118,9 @@ private Q_SLOTS:
 private:
     bool showsThreeDraws() const;
     void verifyThreeDraws() const;
+    // Alt+F4 on the board, then Return on the close question's default, No:
+    // true once the question came and went.
+    bool closeAnsweredNo();
 
     SessionManager m_manager;
     ProgramUnderTest m_program;
@@ -224,11 +227,7 @@ void TestSessionEndToEnd::endOfSession()
     if (!QTest::qWaitFor([this] { return showsThreeDraws(); }, X11Session::patience))
         verifyThreeDraws(); // says what differs
     // A refused end is over: the next close asks again, and No keeps the game.
-    QVERIFY(X11Session::key(m_program.window(), u"alt+F4"_s));
-    const quint64 question = X11Session::waitForWindow(Title::question);
-    QVERIFY2(question != 0, "the close after the refused end asked nothing");
-    QVERIFY(X11Session::key(question, u"Return"_s));
-    QVERIFY(X11Session::waitForNoWindow(Title::question));
+    QVERIFY2(closeAnsweredNo(), "the close after the refused end asked nothing");
     QCOMPARE(m_program.process().state(), QProcess::Running);
 }
 
@@ -248,14 +247,19 @@ void TestSessionEndToEnd::agreedEndCancelledByAnother()
                           u"save-yourself-done 1"_s}));
     QVERIFY(m_manager.send(u"cancel"_s));
 
-    QVERIFY(X11Session::key(m_program.window(), u"alt+F4"_s));
-    const quint64 again = X11Session::waitForWindow(Title::question);
-    QVERIFY2(again != 0, "the close after the cancelled end asked nothing");
-    QVERIFY(X11Session::key(again, u"Return"_s));
-    QVERIFY(X11Session::waitForNoWindow(Title::question));
+    QVERIFY2(closeAnsweredNo(), "the close after the cancelled end asked nothing");
     QCOMPARE(m_program.process().state(), QProcess::Running);
     QTRY_COMPARE_WITH_TIMEOUT(m_program.count(Board::Cell::Yellow), 1, X11Session::patience);
     QCOMPARE(m_program.count(Board::Cell::Teal), 89);
+}
+
+bool TestSessionEndToEnd::closeAnsweredNo()
+{
+    if (!X11Session::key(m_program.window(), u"alt+F4"_s))
+        return false;
+    const quint64 question = X11Session::waitForWindow(Title::question);
+    return question != 0 && X11Session::key(question, u"Return"_s) &&
+           X11Session::waitForNoWindow(Title::question);
 }
 
 bool TestSessionEndToEnd::showsThreeDraws() const
