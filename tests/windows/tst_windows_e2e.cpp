@@ -82,11 +82,10 @@ void TestWindowsProgram::initTestCase()
 
 bool TestWindowsProgram::setScreenReader(bool running)
 {
-    QProcess flag;
-    flag.setProcessChannelMode(QProcess::ForwardedChannels);
-    flag.start(u"wine"_s, {QStringLiteral(TOMBALA_SCREEN_READER), running ? u"on"_s : u"off"_s});
-    return flag.waitForFinished(X11Session::patience) &&
-           flag.exitStatus() == QProcess::NormalExit && flag.exitCode() == 0;
+    return !X11Session::run(u"wine"_s,
+                            {QStringLiteral(TOMBALA_SCREEN_READER), running ? u"on"_s : u"off"_s},
+                            X11Session::patience, QProcess::ForwardedChannels)
+                .isNull();
 }
 
 QString TestWindowsProgram::windowsPath(const QString &path)
