@@ -3,6 +3,7 @@
 #include "application/FormFocus.h"
 #include "application/WindowPlacement.h"
 #include "os/Desktop.h"
+#include "os/NoDisplay.h"
 #include "os/SessionBus.h"
 #include "os/SessionEnd.h"
 
@@ -49,6 +50,7 @@ int &exposedToAccessibility(int &argc)
 int &beforeQtStarts(int argc, char **argv)
 {
     doWithoutAbsentSessionBus();
+    reportMissingDisplayWhileOpening();
     return exposedToAccessibility(programNameOnly(argc, argv));
 }
 
@@ -57,6 +59,7 @@ int &beforeQtStarts(int argc, char **argv)
 Application::Application(int &argc, char **argv)
     : QApplication(beforeQtStarts(argc, argv), qtArguments)
 {
+    displayOpened();
     setUp();
     neverRestartWithSession();
 }
