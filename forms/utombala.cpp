@@ -232,12 +232,15 @@ void TForm1::describeGame()
 void TForm1::announceDraw()
 {
     const DrawState &state = *m_drawState;
-    Announcer::current().say(u"%1. Kalan %2"_s.arg(state.lastDrawn).arg(state.remainingCount));
+    Announcer::current().say(
+        u"%1. Kalan %2"_s.arg(state.lastDrawn).arg(state.remainingCount),
+        u"Son çekilen %1. Kalan %2"_s.arg(state.lastDrawn).arg(state.remainingCount));
 }
 
 void TForm1::announceNewGame()
 {
-    Announcer::current().say(u"Yeni oyun, tahta boş. Kalan %1"_s.arg(m_drawState->remainingCount));
+    Announcer::current().say(u"Yeni oyun, tahta boş. Kalan %1"_s.arg(m_drawState->remainingCount),
+                             u"Tahta boş. Kalan %1"_s.arg(m_drawState->remainingCount));
 }
 
 void TForm1::FormCreate()

@@ -15,8 +15,11 @@ public:
     virtual ~Announcer() = default;
 
     // One short sentence, spoken after whatever the screen reader is saying,
-    // in the order said and at most once.
-    virtual void say(const QString &text) = 0;
+    // in the order said and at most once. state is what holds once it has
+    // happened ("Son çekilen 36. Kalan 89"): where speech was held up and
+    // sentences came too late to be said, the caller hears the newest state
+    // instead, once, when speech is back.
+    virtual void say(const QString &text, const QString &state) = 0;
 
     // The desktop's announcer, unless a test has put its own in place.
     static Announcer &current();

@@ -4,8 +4,10 @@
 #include "os/SpeechQueue.h"
 
 #include <QCoreApplication>
+#include <QList>
 #include <QPointer>
-#include <QStringList>
+
+#include <utility>
 
 namespace platform {
 
@@ -25,28 +27,28 @@ public:
                 m_speech.cancel();
                 return;
             }
-            for (const QString &text : std::exchange(m_early, {}))
-                m_speech.say(text);
+            for (const auto &[text, state] : std::exchange(m_early, {}))
+                m_speech.say(text, state);
         });
     }
 
-    void say(const QString &text) override
+    void say(const QString &text, const QString &state) override
     {
         if (!m_watch)
             return;
         // Said before the launcher's first answer: kept until it comes.
         if (!m_watch->isKnown()) {
             if (m_early.size() < qsizetype(SpeechQueue::maxWaiting))
-                m_early.append(text);
+                m_early.append({text, state});
             return;
         }
         if (m_watch->isRunning())
-            m_speech.say(text);
+            m_speech.say(text, state);
     }
 
 private:
     QPointer<ScreenReaderWatch> m_watch;
-    QStringList m_early;
+    QList<std::pair<QString, QString>> m_early;
     SpeechQueue m_speech;
 };
 

@@ -23,7 +23,8 @@ enum NotificationProcessing { NotificationProcessing_ImportantAll = 0 };
 class DesktopAnnouncer final : public Announcer
 {
 public:
-    void say(const QString &text) override
+    // The screen reader queues what it is told: nothing waits on our side.
+    void say(const QString &text, const QString &) override
     {
         if (!screenReaderRunning())
             return;

@@ -30,6 +30,11 @@ struct SpeechQueue::Shared {
         Clock::time_point said;
     };
     std::deque<Sentence> waiting;
+    // What holds after the newest sentence, and whether a sentence was lost
+    // or dropped since the service last took the newest one: then the state
+    // is told in its place.
+    std::string state;
+    bool missed = false;
     bool cancelRequested = false;
     bool stopping = false;
     bool finished = false;
@@ -83,8 +88,13 @@ public:
 
     // Until when a service that could not be reached is left alone.
     Clock::time_point unreachableUntil() const { return m_unreachableUntil; }
+    // A service that failed to answer is given a moment before it is asked
+    // again, should it fail at once each time.
+    void holdOff()
+    {
+        m_unreachableUntil = Clock::now() + std::chrono::milliseconds(SpeechQueue::retryAfter);
+    }
 
-private:
     bool connect()
     {
         if (m_speech)
@@ -118,6 +128,7 @@ private:
         return true;
     }
 
+private:
     void disconnect()
     {
         if (!m_speech)
@@ -150,7 +161,8 @@ SpeechQueue::SpeechQueue() : m_shared(std::make_shared<Shared>())
             std::unique_lock lock(shared->mutex);
             for (;;) {
                 shared->wake.wait(lock, [&] {
-                    return shared->stopping || shared->cancelRequested || !shared->waiting.empty();
+                    return shared->stopping || shared->cancelRequested ||
+                           !shared->waiting.empty() || shared->missed;
                 });
                 if (shared->stopping)
                     break;
@@ -169,18 +181,51 @@ SpeechQueue::SpeechQueue() : m_shared(std::make_shared<Shared>())
                         lock, retry, [&] { return shared->stopping || shared->cancelRequested; });
                     continue;
                 }
-                const Shared::Sentence sentence = std::move(shared->waiting.front());
-                shared->waiting.pop_front();
-                if (Clock::now() - sentence.said > std::chrono::milliseconds(staleAfter))
-                    continue;
+                // The greeting blocks on a frozen service: what is said
+                // meanwhile waits, and is judged once the service answers.
                 lock.unlock();
-                const bool taken = speaker.speak(sentence.text);
+                const bool connected = speaker.connect();
                 lock.lock();
-                // Unreachable: what waited was said to nobody, and is lost
-                // with the sentence that found out.
                 shared->unreachableUntil = speaker.unreachableUntil();
-                if (!taken && Clock::now() < shared->unreachableUntil)
+                if (!connected) {
+                    // Unreachable: what waited was said to nobody, and is
+                    // lost, as everything said while the service is away.
                     shared->waiting.clear();
+                    shared->missed = false;
+                    continue;
+                }
+                const Clock::time_point now = Clock::now();
+                while (!shared->waiting.empty() &&
+                       now - shared->waiting.front().said > std::chrono::milliseconds(staleAfter)) {
+                    shared->waiting.pop_front();
+                    shared->missed = true;
+                }
+                std::string text;
+                if (!shared->waiting.empty()) {
+                    text = std::move(shared->waiting.front().text);
+                    shared->waiting.pop_front();
+                } else if (std::exchange(shared->missed, false) && !shared->state.empty()) {
+                    text = shared->state;
+                } else {
+                    continue;
+                }
+                lock.unlock();
+                const bool taken = speaker.speak(text);
+                lock.lock();
+                shared->unreachableUntil = speaker.unreachableUntil();
+                if (!taken && Clock::now() < shared->unreachableUntil) {
+                    shared->waiting.clear();
+                    shared->missed = false;
+                } else if (!taken) {
+                    // Unanswered: it may never be said; once the service
+                    // answers, the caller hears where the game stands.
+                    shared->missed = true;
+                    speaker.holdOff();
+                    shared->unreachableUntil = speaker.unreachableUntil();
+                } else if (shared->waiting.empty()) {
+                    // The newest sentence is out: it tells the state itself.
+                    shared->missed = false;
+                }
             }
         }
         const std::lock_guard lock(shared->mutex);
@@ -204,10 +249,12 @@ SpeechQueue::~SpeechQueue()
                              [&] { return m_shared->finished; });
 }
 
-void SpeechQueue::say(const QString &text)
+void SpeechQueue::say(const QString &text, const QString &state)
 {
     std::string utf8 = text.toStdString();
     const std::lock_guard lock(m_shared->mutex);
+    if (!state.isEmpty())
+        m_shared->state = state.toStdString();
     if (m_shared->waiting.size() >= maxWaiting)
         m_shared->waiting.pop_front();
     const Clock::time_point now = Clock::now();
@@ -223,6 +270,7 @@ void SpeechQueue::cancel()
 {
     const std::lock_guard lock(m_shared->mutex);
     m_shared->waiting.clear();
+    m_shared->missed = false;
     m_shared->cancelRequested = true;
     m_shared->wake.notify_one();
 }

@@ -20,8 +20,10 @@ public:
     SpeechQueue &operator=(const SpeechQueue &) = delete;
 
     // Queues text; when the service falls behind, the oldest waiting
-    // sentences are dropped first.
-    void say(const QString &text);
+    // sentences are dropped first. state is what holds once text has
+    // happened: when sentences came too late to be said, the newest state is
+    // said in their place, once, as soon as the service answers again.
+    void say(const QString &text, const QString &state = QString());
     // Drops what is waiting, stops what is being spoken and lets the
     // connection go, as when the screen reader is turned off.
     void cancel();
@@ -30,9 +32,13 @@ public:
     static constexpr int answerTimeout = 2000;
     // Sentences waiting at most.
     static constexpr std::size_t maxWaiting = 16;
-    // A sentence that waited longer than this, in milliseconds, for a
-    // service that had frozen, is no longer news and is dropped.
-    static constexpr int staleAfter = 10000;
+    // A sentence not taken by the service within this many milliseconds of
+    // being said is no longer news and is dropped: a caller who heard a
+    // number later than that could call it out as the next one. The service
+    // takes a sentence within milliseconds when it is well, and Orca's own
+    // speech queues behind ours inside the service, so only a service that
+    // is frozen or swamped ever comes near it.
+    static constexpr int staleAfter = 3000;
     // A service that could not be reached is asked again after this many
     // milliseconds at the soonest; one started again is used from then on.
     static constexpr int retryAfter = 250;

@@ -18,9 +18,14 @@ class RecordingAnnouncer final : public Announcer
 public:
     RecordingAnnouncer() { Announcer::replace(this); }
     ~RecordingAnnouncer() override { Announcer::replace(nullptr); }
-    void say(const QString &text) override { said << text; }
+    void say(const QString &text, const QString &state) override
+    {
+        said << text;
+        states << state;
+    }
 
     QStringList said;
+    QStringList states;
 };
 
 // A board with no wait, so that a whole game is quick.
@@ -77,9 +82,13 @@ void TestAnnouncements::eachDrawSaysNumberAndDrawsLeft()
     const QList<int> drawn = board.draw(draws);
 
     QStringList expected;
-    for (int i = 0; i < draws; ++i)
+    QStringList states;
+    for (int i = 0; i < draws; ++i) {
         expected << u"%1. Kalan %2"_s.arg(drawn.at(i)).arg(89 - i);
+        states << u"Son çekilen %1. Kalan %2"_s.arg(drawn.at(i)).arg(89 - i);
+    }
     QCOMPARE(announcer.said, expected);
+    QCOMPARE(announcer.states, states);
 }
 
 void TestAnnouncements::refusedDrawLeavesTheSayingToTheBox()

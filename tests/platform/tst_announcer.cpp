@@ -85,6 +85,7 @@ private Q_SLOTS:
     void sayNeverWaits();
     void survivesAServiceThatWasKilled();
     void frozenServiceLosesNoLaterSentence();
+    void lateSentencesGiveWayToTheState();
 
     void watchFollowsTheLauncher();
     void watchHearsAReaderStartedByHand_data();
@@ -217,6 +218,33 @@ void TestAnnouncer::frozenServiceLosesNoLaterSentence()
     QCOMPARE(service.spoken(), expected);
 }
 
+// Frozen for longer than a sentence stays news, the service is told none of
+// what was said meanwhile: thawed, it hears where the game stands now, once,
+// and then the next sentence as ever.
+void TestAnnouncer::lateSentencesGiveWayToTheState()
+{
+    FakeSpeechService service(m_socket);
+    service.start();
+    QTRY_VERIFY(service.listening());
+    SpeechQueue speech;
+    speech.say(u"1. Kalan 89"_s, u"Son çekilen 1. Kalan 89"_s);
+    QTRY_COMPARE_WITH_TIMEOUT(service.spoken().size(), 1, speechPatience);
+
+    service.setFrozen(true);
+    for (int n = 2; n <= 4; ++n)
+        speech.say(u"%1. Kalan %2"_s.arg(n).arg(90 - n),
+                   u"Son çekilen %1. Kalan %2"_s.arg(n).arg(90 - n));
+    // The freeze outlasts the sentences' time: that is the fault at hand.
+    QTest::qWait(SpeechQueue::staleAfter + 500);
+    service.setFrozen(false);
+    const QStringList thawed{u"1. Kalan 89"_s, u"Son çekilen 4. Kalan 86"_s};
+    QTRY_COMPARE_WITH_TIMEOUT(service.spoken(), thawed, speechPatience);
+
+    speech.say(u"5. Kalan 85"_s, u"Son çekilen 5. Kalan 85"_s);
+    QTRY_COMPARE_WITH_TIMEOUT(service.spoken(), thawed + QStringList{u"5. Kalan 85"_s},
+                              speechPatience);
+}
+
 // The launcher's answer, then its change notices: no question at each draw.
 void TestAnnouncer::watchFollowsTheLauncher()
 {
@@ -280,7 +308,7 @@ void TestAnnouncer::desktopSpeaksOnlyWhileAScreenReaderRuns()
     FakeSpeechService service(m_socket);
     service.start();
     QTRY_VERIFY(service.listening());
-    Announcer::current().say(u"1. Kalan 89"_s);
+    Announcer::current().say(u"1. Kalan 89"_s, u"Son çekilen 1. Kalan 89"_s);
     // Let the launcher's answer and the speaking thread have their chance.
     QVERIFY(!QTest::qWaitFor([&] { return service.connections() > 0; }, 2000));
 
@@ -291,7 +319,7 @@ void TestAnnouncer::desktopSpeaksOnlyWhileAScreenReaderRuns()
     const auto spoken = [&] {
         const QString text = u"%1. Kalan %2"_s.arg(draw).arg(90 - draw);
         ++draw;
-        Announcer::current().say(text);
+        Announcer::current().say(text, QString());
         return QTest::qWaitFor([&] { return service.spoken().contains(text); }, 3000);
     };
     QTRY_VERIFY_WITH_TIMEOUT(spoken(), speechPatience);
