@@ -310,7 +310,7 @@ void TForm1::Button1Click()
 
 void TForm1::ZelvanTombalaHakknda1Click()
 {
-    showModalAndRelease(fmcekishizi, [this](Tfmcekishizi &dialog) {
+    showModalAndRelease(this, fmcekishizi, [this](Tfmcekishizi &dialog) {
         // The bar's maximum, which equals delaySteps.
         dialog.edcekhiz->setValue(progressbar1->maximum());
     });
@@ -318,7 +318,7 @@ void TForm1::ZelvanTombalaHakknda1Click()
 
 void TForm1::ZelvanTombalaHakknda2Click()
 {
-    showModalAndRelease(fmbilgi, [](Tfmbilgi &) {});
+    showModalAndRelease(this, fmbilgi, [](Tfmbilgi &) {});
 }
 
 void TForm1::FormKeyPress(QChar key)

@@ -1,10 +1,13 @@
 #include "utombala.h"
 
+#include "addons/CalcEdit.h"
 #include "addons/SolidProgress.h"
 #include "application/Application.h"
 #include "application/Components.h"
 #include "Board.h"
 #include "BoxAnswerer.h"
+#include "ModalDialog.h"
+#include "ucekishizi.h"
 #include "widgets/Memo.h"
 #include "widgets/Panel.h"
 #include "widgets/PushButton.h"
@@ -16,6 +19,8 @@
 #include <QPointer>
 #include <QTest>
 #include <QTextBlock>
+#include <QTimer>
+#include <QWindow>
 
 #include <memory>
 #include <utility>
@@ -204,6 +209,8 @@ private Q_SLOTS:
     void loneAltBesideAScreenReader_data();
     void loneAltBesideAScreenReader();
     void altPlayedAgainToAnotherWindowArrives();
+    void windowsOverTheBoardBelongToIt_data();
+    void windowsOverTheBoardBelongToIt();
 
 private:
     std::unique_ptr<Board> m_board;
@@ -803,6 +810,138 @@ void TestMainWindow::altPlayedAgainToAnotherWindowArrives()
     QCOMPARE(other.pressed, 1);
     QCOMPARE(other.released, 1);
     QVERIFY(!m_board->form.MainMenu1->hasFocus());
+}
+
+namespace {
+
+// How a window comes up over the board.
+enum class Opening {
+    SpeedDialog,
+    About,
+    NewGameQuestion,
+    CloseQuestion,
+    Refusal,
+    ErrorOverSpeedDialog,
+};
+
+// Where window sits in the chain of windows that own it, counted from the
+// board: 1 for a window that the board owns itself, 0 for none; as Qt's
+// widgets know it and as the window system is told it (the transient parent).
+struct Ownership {
+    int widgets = 0;
+    int windowSystem = 0;
+};
+
+Ownership ownershipOf(const QWidget *window, const TForm1 &form)
+{
+    Ownership found;
+    int depth = 1;
+    for (const QWidget *owner = window->parentWidget(); owner; owner = owner->parentWidget()) {
+        if (owner->isWindow() && owner == &form) {
+            found.widgets = depth;
+            break;
+        }
+        depth += owner->isWindow();
+    }
+    depth = 1;
+    const QWindow *handle = window->windowHandle();
+    for (const QWindow *owner = handle ? handle->transientParent() : nullptr; owner;
+         owner = owner->transientParent(), ++depth) {
+        if (owner == form.windowHandle()) {
+            found.windowSystem = depth;
+            break;
+        }
+    }
+    return found;
+}
+
+} // namespace
+
+void TestMainWindow::windowsOverTheBoardBelongToIt_data()
+{
+    QTest::addColumn<int>("opening");
+    QTest::addColumn<int>("depth");
+    QTest::newRow("draw-speed dialog") << int(Opening::SpeedDialog) << 1;
+    QTest::newRow("About dialog") << int(Opening::About) << 1;
+    QTest::newRow("new-game question") << int(Opening::NewGameQuestion) << 1;
+    QTest::newRow("close question") << int(Opening::CloseQuestion) << 1;
+    QTest::newRow("refused draw's error box") << int(Opening::Refusal) << 1;
+    // Over the dialog that it is about, which belongs to the board in turn.
+    QTest::newRow("error box over the draw-speed dialog")
+        << int(Opening::ErrorOverSpeedDialog) << 2;
+}
+
+// Every dialog and box belongs to the board (or to a window of the board's):
+// it has no taskbar entry of its own and cannot fall behind the board.
+void TestMainWindow::windowsOverTheBoardBelongToIt()
+{
+    QFETCH(int, opening);
+    QFETCH(int, depth);
+
+    TForm1 &form = m_board->form;
+    if (Opening(opening) == Opening::Refusal)
+        m_board->draw(90);
+
+    bool seen = false;
+    Ownership ownership;
+    const auto inspectAndClose = [&] {
+        QWidget *window = QApplication::activeModalWidget();
+        if (!window || seen)
+            return;
+        seen = true;
+        ownership = ownershipOf(window, form);
+        if (auto *box = qobject_cast<QMessageBox *>(window))
+            box->button(box->buttons().contains(box->button(QMessageBox::No)) ? QMessageBox::No
+                                                                              : QMessageBox::Ok)
+                ->click();
+        else
+            window->close();
+    };
+    QTimer poll;
+    connect(&poll, &QTimer::timeout, this, inspectAndClose);
+    if (Opening(opening) != Opening::ErrorOverSpeedDialog)
+        poll.start(0);
+
+    switch (Opening(opening)) {
+    case Opening::SpeedDialog:
+    case Opening::ErrorOverSpeedDialog:
+        if (Opening(opening) == Opening::ErrorOverSpeedDialog) {
+            QTimer::singleShot(0, this, [&] {
+                // A text that is no number, and a click that takes the focus
+                // from it: the error box, which the poll answers.
+                Tfmcekishizi *dialog = fmcekishizi;
+                if (waitUntilActive(dialog)) {
+                    QTest::keyClicks(dialog->edcekhiz, u"1E5"_s);
+                    QTest::keyClick(dialog->edcekhiz, Qt::Key_Home);
+                    QTest::keyClick(dialog->edcekhiz, Qt::Key_Delete);
+                    qDebug() << dialog->edcekhiz->text() << QApplication::focusWidget();
+                    poll.start(0);
+                    QTest::mouseClick(dialog->Button1, Qt::LeftButton);
+                    (void)QTest::qWaitFor([&] { return seen; });
+                    poll.stop();
+                }
+                dialog->close();
+            });
+        }
+        form.ZelvanTombalaHakknda1->trigger();
+        break;
+    case Opening::About:
+        form.ZelvanTombalaHakknda2->trigger();
+        break;
+    case Opening::NewGameQuestion:
+        form.OyunuYenidenBalat1->trigger();
+        break;
+    case Opening::CloseQuestion:
+        QVERIFY(!form.close());
+        break;
+    case Opening::Refusal:
+        m_board->key(Qt::Key_Return);
+        break;
+    }
+
+    QVERIFY2(seen, "no modal window came up");
+    QCOMPARE(ownership.widgets, depth);
+    QCOMPARE(ownership.windowSystem, depth);
 }
 
 QTEST_MAIN(TestMainWindow)

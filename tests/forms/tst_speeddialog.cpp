@@ -239,7 +239,7 @@ void TestSpeedDialog::notANumberStoresNothing()
         QVERIFY(!dialog->Button1->isDown());
 
         dialog->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(dialog));
+        QVERIFY(waitUntilActive(dialog));
         QTest::keyClicks(field, u"64"_s);
         QTest::mouseClick(dialog->Button1, Qt::LeftButton);
         QVERIFY(!dialog->isVisible());

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAction>
+#include <QApplication>
 #include <QObject>
 #include <QTest>
 #include <QTimer>
@@ -45,13 +46,21 @@ bool inModalDialog(Dialog *&instance, QAction *item, const std::function<void(Di
     return ran;
 }
 
+// Whether window is the active window itself. QTest::qWaitForWindowActive
+// takes a dialog for active as soon as the window that owns it is, before
+// the dialog has been activated and has taken the focus.
+inline bool waitUntilActive(QWidget *window)
+{
+    return QTest::qWaitFor([window] { return QApplication::activeWindow() == window; });
+}
+
 // The same, the steps run once the dialog has become the active window.
 template <typename Dialog>
 bool inActiveModalDialog(Dialog *&instance, QAction *item,
                          const std::function<void(Dialog *)> &steps)
 {
     return inModalDialog<Dialog>(instance, item, [&](Dialog *dialog) {
-        QVERIFY(QTest::qWaitForWindowActive(dialog));
+        QVERIFY(waitUntilActive(dialog));
         steps(dialog);
     });
 }
