@@ -15,6 +15,11 @@
 
 #include <oleauto.h>
 
+// What this library exports. Written out in front of each declaration,
+// __declspec(...) is laid out one way by clang-format 14 and another by 19;
+// a plain name, both take for part of the type.
+#define EXPORTED __declspec(dllexport)
+
 static HMODULE self;
 static LONG providersAlive;
 
@@ -82,7 +87,7 @@ static ULONG STDMETHODCALLTYPE release(Provider *provider)
 
 static const ProviderVtbl providerVtbl = {queryInterface, addRef, release};
 
-__declspec(dllexport) HRESULT WINAPI UiaHostProviderFromHwnd(HWND window, void **provider)
+EXPORTED HRESULT WINAPI UiaHostProviderFromHwnd(HWND window, void **provider)
 {
     if (!provider)
         return E_INVALIDARG;
@@ -134,8 +139,8 @@ BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID reserved)
     return TRUE;
 }
 
-__declspec(dllexport) HRESULT WINAPI
-    UiaRaiseNotificationEvent(void *element, int kind, int processing, BSTR text, BSTR activity)
+EXPORTED HRESULT WINAPI UiaRaiseNotificationEvent(void *element, int kind, int processing,
+                                                  BSTR text, BSTR activity)
 {
     wchar_t loadedFrom[MAX_PATH] = L"";
     GetModuleFileNameW(self, loadedFrom, MAX_PATH);
@@ -166,8 +171,8 @@ __declspec(dllexport) HRESULT WINAPI
     return S_OK;
 }
 
-__declspec(dllexport) LRESULT WINAPI
-    UiaReturnRawElementProvider(HWND window, WPARAM wParam, LPARAM lParam, void *element)
+EXPORTED LRESULT WINAPI UiaReturnRawElementProvider(HWND window, WPARAM wParam, LPARAM lParam,
+                                                    void *element)
 {
     (void)window;
     (void)wParam;
@@ -176,16 +181,15 @@ __declspec(dllexport) LRESULT WINAPI
     return 0;
 }
 
-__declspec(dllexport) HRESULT WINAPI UiaRaiseAutomationEvent(void *element, int event)
+EXPORTED HRESULT WINAPI UiaRaiseAutomationEvent(void *element, int event)
 {
     (void)element;
     (void)event;
     return S_OK;
 }
 
-__declspec(dllexport) HRESULT WINAPI
-    UiaRaiseAutomationPropertyChangedEvent(void *element, int property, VARIANT before,
-                                           VARIANT after)
+EXPORTED HRESULT WINAPI UiaRaiseAutomationPropertyChangedEvent(void *element, int property,
+                                                               VARIANT before, VARIANT after)
 {
     (void)element;
     (void)property;
@@ -194,7 +198,7 @@ __declspec(dllexport) HRESULT WINAPI
     return S_OK;
 }
 
-__declspec(dllexport) BOOL WINAPI UiaClientsAreListening(void)
+EXPORTED BOOL WINAPI UiaClientsAreListening(void)
 {
     return FALSE;
 }
