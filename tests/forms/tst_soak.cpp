@@ -20,6 +20,7 @@
 #include "addons/CalcEdit.h"
 
 #include <QAction>
+#include <QPixmapCache>
 #include <QTest>
 
 #include <cstdio>
@@ -146,6 +147,12 @@ void TestSoak::longEvening()
     QSKIP("the sanitizer's allocator keeps freed blocks in quarantine: the heap figures mean "
           "nothing here");
 #endif
+    // Qt keeps the pixmaps it draws in QPixmapCache up to a limit of its own
+    // (10 MiB), evicting the oldest: growth there is Qt's, bounded, and not
+    // the program's. Qt 6.8 draws each box's icon into it afresh, some 11 KiB
+    // a box, and would fill it over the evening, where Qt 6.4 does not. With
+    // no room in it, the figures are the program's own on both.
+    QPixmapCache::setCacheLimit(0);
     Board board;
     QVERIFY(board.show());
     TForm1 &form = board.form;
