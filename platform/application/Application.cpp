@@ -13,6 +13,7 @@
 #include <QLocale>
 #include <QMessageBox>
 #include <QPointer>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QTranslator>
 
@@ -136,6 +137,38 @@ static QWidget *boxParent()
     return nullptr;
 }
 
+// The boxes' icons are the style's (the desktop's icon theme's, where it has
+// one), at the size of the platform's message boxes: 32 pixels, as on Windows.
+// The Fusion style asks for 48, which Qt 6.4's own icons never reached (they
+// have 32 pixels only) and Qt 6.8's do: there the box grew by 16 pixels.
+namespace {
+class BoxStyle final : public QProxyStyle
+{
+public:
+    using QProxyStyle::QProxyStyle;
+
+    int pixelMetric(PixelMetric metric, const QStyleOption *option,
+                    const QWidget *widget) const override
+    {
+        if (metric == PM_MessageBoxIconSize)
+            metric = PM_LargeIconSize;
+        return QProxyStyle::pixelMetric(metric, option, widget);
+    }
+};
+} // namespace
+
+// One for every box, living as long as the application; its base is a style
+// of the application style's kind.
+static QStyle *boxStyle()
+{
+    static QPointer<QStyle> style;
+    if (!style) {
+        style = new BoxStyle;
+        style->setParent(qApp);
+    }
+    return style;
+}
+
 // Runs the box and gives the window under it back its focus.
 static int execBox(QMessageBox &box)
 {
@@ -149,6 +182,7 @@ void Application::showErrorBox(const QString &message)
 {
     QMessageBox box(QMessageBox::Critical, title(), errorBoxText(message), QMessageBox::Ok,
                     boxParent());
+    box.setStyle(boxStyle());
     box.setWindowModality(Qt::ApplicationModal);
     execBox(box);
 }
@@ -157,6 +191,7 @@ bool Application::askYesNo(const QString &question)
 {
     QMessageBox box(QMessageBox::Question, u"Uyarı"_s, question, QMessageBox::Yes | QMessageBox::No,
                     boxParent());
+    box.setStyle(boxStyle());
     box.setWindowModality(Qt::ApplicationModal);
     box.setDefaultButton(QMessageBox::No);
     box.setEscapeButton(QMessageBox::No);

@@ -8,6 +8,10 @@
 using namespace Qt::StringLiterals;
 using namespace platform;
 
+// The size of the icons in the platform's message boxes, as on Windows, on
+// every Qt: not the Fusion style's 48, which only Qt 6.8's own icons reach.
+constexpr QSize messageBoxIconSize(32, 32);
+
 class TestApplication : public QObject
 {
     Q_OBJECT
@@ -106,6 +110,7 @@ void TestApplication::guardShowsFailures()
     QCOMPARE(box.text, shown);
     QCOMPARE(box.title, u"tst_application"_s);
     QCOMPARE(box.icon, QMessageBox::Critical);
+    QCOMPARE(box.iconSize, messageBoxIconSize);
     QCOMPARE(box.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
 }
 
@@ -134,6 +139,7 @@ void TestApplication::askYesNo()
     QCOMPARE(box.title, u"Uyarı"_s);
     QCOMPARE(box.text, u"Devam mı?"_s);
     QCOMPARE(box.icon, QMessageBox::Question);
+    QCOMPARE(box.iconSize, messageBoxIconSize);
     QCOMPARE(box.buttons, QMessageBox::Yes | QMessageBox::No);
     QCOMPARE(box.defaultButton, QMessageBox::No);
     if (key)

@@ -17,6 +17,7 @@ public:
         QString title;
         QString text;
         QMessageBox::Icon icon = QMessageBox::NoIcon;
+        QSize iconSize; // as drawn, in device-independent pixels
         QMessageBox::StandardButtons buttons;
         QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
         // Answered by a key: whether the key closed the box. One that stays
@@ -45,6 +46,7 @@ private:
         seen.title = box->windowTitle();
         seen.text = box->text();
         seen.icon = box->icon();
+        seen.iconSize = box->iconPixmap().deviceIndependentSize().toSize();
         seen.buttons = box->standardButtons();
         if (auto *button = box->defaultButton())
             seen.defaultButton = box->standardButton(button);
