@@ -149,9 +149,10 @@ void TestSoak::longEvening()
 #endif
     // Qt keeps the pixmaps it draws in QPixmapCache up to a limit of its own
     // (10 MiB), evicting the oldest: growth there is Qt's, bounded, and not
-    // the program's. Qt 6.8 draws each box's icon into it afresh, some 11 KiB
-    // a box, and would fill it over the evening, where Qt 6.4 does not. With
-    // no room in it, the figures are the program's own on both.
+    // the program's. Qt 6.8 puts each box's icon into it afresh and fills it
+    // in this evening (some 5600 blocks and 12 MiB over the games), where Qt
+    // 6.4 does not. With no room in it, the figures are the program's own on
+    // both.
     QPixmapCache::setCacheLimit(0);
     Board board;
     QVERIFY(board.show());
