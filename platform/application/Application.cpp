@@ -7,6 +7,7 @@
 #include "os/SessionBus.h"
 #include "os/SessionEnd.h"
 
+#include <QByteArray>
 #include <QFileInfo>
 #include <QFont>
 #include <QIcon>
@@ -23,15 +24,25 @@ namespace platform {
 
 namespace {
 
-// What Qt sees of the command line: the program's name alone. QApplication
-// keeps references to both for its whole life.
+// What Qt sees of the command line: the program's name alone, and the
+// window system where the program picks one. QApplication keeps references to
+// both for its whole life.
 int qtArgumentCount = 0;
-char *qtArguments[2] = {nullptr, nullptr};
+char *qtArguments[4] = {nullptr, nullptr, nullptr, nullptr};
+char platformOption[] = "-platform";
 
 int &programNameOnly(int argc, char **argv)
 {
-    qtArgumentCount = argc > 0 ? 1 : 0;
-    qtArguments[0] = argc > 0 ? argv[0] : nullptr;
+    qtArgumentCount = 0;
+    if (argc > 0)
+        qtArguments[qtArgumentCount++] = argv[0];
+    static QByteArray systems;
+    systems = preferredWindowSystems();
+    if (qtArgumentCount > 0 && !systems.isEmpty()) {
+        qtArguments[qtArgumentCount++] = platformOption;
+        qtArguments[qtArgumentCount++] = systems.data();
+    }
+    qtArguments[qtArgumentCount] = nullptr;
     return qtArgumentCount;
 }
 

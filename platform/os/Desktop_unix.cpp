@@ -2,6 +2,7 @@
 
 #include <QFont>
 #include <QLibraryInfo>
+#include <QtGlobal>
 
 using namespace Qt::StringLiterals;
 
@@ -18,6 +19,22 @@ void substituteDesignFonts()
 QString qtTranslationsDirectory()
 {
     return QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+}
+
+// A Wayland desktop that runs an X server beside it (XWayland: GNOME, Plasma,
+// sway) would get the program on Wayland whenever Qt's Wayland plugin is
+// installed. There no window can place itself or refuse a move, and each
+// repaint of the wait may stall on the compositor. Through the X display the
+// windows open where they belong, as on every X11 desktop; Wayland stays the
+// fallback should the X server not answer. A platform that the user chose
+// stands.
+const char *preferredWindowSystems()
+{
+    if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") || qEnvironmentVariableIsEmpty("DISPLAY"))
+        return nullptr;
+    const bool waylandToo =
+        !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") || qgetenv("XDG_SESSION_TYPE") == "wayland";
+    return waylandToo ? "xcb;wayland" : nullptr;
 }
 
 } // namespace platform

@@ -16,4 +16,10 @@ QString qtTranslationsDirectory()
     return QCoreApplication::applicationDirPath() + u"/translations"_s;
 }
 
+// Windows has one.
+const char *preferredWindowSystems()
+{
+    return nullptr;
+}
+
 } // namespace platform
