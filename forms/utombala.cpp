@@ -27,6 +27,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenuBar>
+#include <QShortcut>
 
 #include <array>
 #include <utility>
@@ -135,6 +136,12 @@ TForm1::TForm1(QWidget *parent) : QMainWindow(parent)
             Application::handler(this, &TForm1::ZelvanTombalaHakknda2Click));
     onSessionEnd(this,
                  [this](bool interactionAllowed) { return sessionMayEnd(interactionAllowed); });
+
+    // Alt+F4 asks and closes the board also where the window manager binds
+    // no such key (sway, weston), as it closes the dialogs there. Where it
+    // binds one, the key never reaches the program: one question either way.
+    auto *closeKey = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_F4), this);
+    connect(closeKey, &QShortcut::activated, this, &QWidget::close);
 
     Application::guard([this] { FormCreate(); });
     // The client area at its design size, the menu bar above it.
