@@ -256,6 +256,15 @@ private:
 
 void setSingleFixedBorder(QWidget *window)
 {
+    // A Wayland compositor cannot be told to keep a window's size yet offer
+    // to maximise it, and a tiling one (sway and its kind) floats a window
+    // whose size is fixed instead of tiling it beside the board: there a
+    // dialog gets its size for good.
+    if (QGuiApplication::platformName().startsWith(QLatin1String("wayland")) &&
+        window->windowType() == Qt::Dialog) {
+        window->setFixedSize(window->size());
+        return;
+    }
     new SingleFixedBorder(window);
 }
 
