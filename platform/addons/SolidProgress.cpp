@@ -1,10 +1,33 @@
 #include "addons/SolidProgress.h"
 
+#include <QGuiApplication>
 #include <QPainter>
+#include <QScreen>
+
+#include <cmath>
 
 namespace platform {
 
-SolidProgress::SolidProgress(QWidget *parent) : QWidget(parent)
+namespace {
+
+// On Wayland each repaint hands the compositor a buffer of the whole window,
+// and the next one waits until the compositor gives one back, which it does
+// at its own pace: painting every pixel of the fill made a draw's wait many
+// times longer there than on X11. Once a frame is as often as the compositor
+// shows it anyway.
+int defaultPaintInterval()
+{
+    if (!QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
+        return 0;
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    const qreal rate = screen && screen->refreshRate() >= 1 ? screen->refreshRate() : 60;
+    return int(std::lround(1000 / rate));
+}
+
+} // namespace
+
+SolidProgress::SolidProgress(QWidget *parent)
+    : QWidget(parent), m_paintInterval(defaultPaintInterval())
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
     computeFill();
@@ -31,8 +54,17 @@ void SolidProgress::setColors(TColor fill, TColor background)
 
 void SolidProgress::fillChanged()
 {
-    if (computeFill())
-        repaint();
+    if (!computeFill())
+        return;
+    const bool atAnEnd = m_filled == 0 || m_filled >= width() - 2;
+    if (m_paintInterval > 0 && !atAnEnd && m_sincePaint.isValid() &&
+        !m_sincePaint.hasExpired(m_paintInterval)) {
+        // The event loop paints it, should no later fill come first.
+        update();
+        return;
+    }
+    repaint();
+    m_sincePaint.start();
 }
 
 void SolidProgress::setSameFill(std::int64_t from, std::int64_t to)

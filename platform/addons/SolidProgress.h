@@ -2,6 +2,7 @@
 
 #include "core/TColor.h"
 
+#include <QElapsedTimer>
 #include <QWidget>
 
 #include <algorithm>
@@ -46,6 +47,13 @@ public:
 
     void setColors(TColor fill, TColor background);
 
+    // At most one repaint in each interval of this many milliseconds while
+    // the fill is between its ends; the empty and the full bar are painted at
+    // once. 0 paints every pixel of fill, as on most window systems; where a
+    // compositor takes each repaint, one a frame.
+    void setPaintInterval(int milliseconds) { m_paintInterval = milliseconds; }
+    int paintInterval() const { return m_paintInterval; }
+
 protected:
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
@@ -62,6 +70,8 @@ private:
     int m_filled = 0;
     std::int64_t m_sameFillFrom = 0;
     std::uint64_t m_sameFillSpan = 0;
+    int m_paintInterval = 0;
+    QElapsedTimer m_sincePaint;
     TColor m_fillColor = clMaroon;
     TColor m_background = clSilver;
 };

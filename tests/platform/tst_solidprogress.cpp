@@ -35,6 +35,8 @@ private Q_SLOTS:
     void setMaximum();
     void repaintsOncePerPixel_data();
     void repaintsOncePerPixel();
+    void pacedRepaints_data();
+    void pacedRepaints();
     void picture_data();
     void picture();
 };
@@ -199,6 +201,56 @@ void TestSolidProgress::repaintsOncePerPixel()
     bar.setPosition(0);
     QCOMPARE(counter.paints, repaints + 1);
     QCOMPARE(bar.filledWidth(), 0);
+}
+
+void TestSolidProgress::pacedRepaints_data()
+{
+    QTest::addColumn<int>("steps");
+    QTest::addColumn<int>("stopAt");
+    QTest::addColumn<int>("repaints");
+    // An interval far longer than any wait: only the ends are painted at once.
+    QTest::newRow("start speed: the first pixel and the full bar") << 500000 << 500000 << 2;
+    QTest::newRow("one step: the full bar alone") << 1 << 1 << 1;
+    QTest::newRow("fewer steps than pixels") << 100 << 100 << 2;
+    QTest::newRow("stopped half way: the first pixel") << 500000 << 250000 << 1;
+}
+
+// Where a compositor takes each repaint, the bar paints at most once an
+// interval between its ends, at once and without an event loop; the
+// event loop paints a fill that no later one followed.
+void TestSolidProgress::pacedRepaints()
+{
+    QFETCH(int, steps);
+    QFETCH(int, stopAt);
+    QFETCH(int, repaints);
+
+    SolidProgress bar;
+    bar.resize(863, 15);
+    bar.setMaximum(steps);
+    bar.setPaintInterval(3600 * 1000);
+    bar.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&bar));
+    QCoreApplication::processEvents();
+
+    PaintCounter counter(&bar);
+    for (int v = 1; v <= stopAt; ++v)
+        bar.setPosition(v);
+    QCOMPARE(counter.paints, repaints);
+
+    QCoreApplication::processEvents();
+    const int fill = expectedFill(863, steps, stopAt);
+    QCOMPARE(counter.paints, repaints + (fill < 861 ? 1 : 0));
+    QImage expected(bar.size(), QImage::Format_RGB32);
+    expected.fill(toQColor(clSilver));
+    QPainter painter(&expected);
+    painter.fillRect(QRect(1, 1, fill, 13), toQColor(clMaroon));
+    painter.end();
+    QCOMPARE(bar.grab().toImage().convertToFormat(QImage::Format_RGB32), expected);
+
+    // Emptied at once, however soon after.
+    const long long before = counter.paints;
+    bar.setPosition(0);
+    QCOMPARE(counter.paints, before + 1);
 }
 
 void TestSolidProgress::picture_data()
