@@ -1,7 +1,7 @@
 #include "Compositor.h"
 #include "Layout.h"
 
-#include <QFileInfo>
+#include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -66,9 +66,8 @@ void TestWaylandEndToEnd::initTestCase()
 {
     QVERIFY2(Compositor::isSway() && qEnvironmentVariableIsSet("WAYLAND_DISPLAY"),
              "needs sway (tests/e2e/wayland-session sway)");
-    const QString plugin =
-        QLibraryInfo::path(QLibraryInfo::PluginsPath) + u"/platforms/libqwayland-generic.so"_s;
-    if (!QFileInfo::exists(plugin))
+    const QDir platforms(QLibraryInfo::path(QLibraryInfo::PluginsPath) + u"/platforms"_s);
+    if (platforms.entryList({u"libqwayland*"_s}, QDir::Files).isEmpty())
         QSKIP("Qt's Wayland platform (qt6-wayland) is not installed: the program cannot run on "
               "Wayland alone");
 }

@@ -2,7 +2,7 @@
 #include "Layout.h"
 #include "X11Session.h"
 
-#include <QFileInfo>
+#include <QDir>
 #include <QLibraryInfo>
 #include <QTest>
 
@@ -36,9 +36,8 @@ void TestXWaylandEndToEnd::initTestCase()
     QVERIFY2(qEnvironmentVariableIsSet("OUTER_DISPLAY") && qEnvironmentVariableIsSet("DISPLAY") &&
                  qEnvironmentVariableIsSet("WAYLAND_DISPLAY"),
              "needs weston with XWayland (tests/e2e/wayland-session weston)");
-    const QString plugin =
-        QLibraryInfo::path(QLibraryInfo::PluginsPath) + u"/platforms/libqwayland-generic.so"_s;
-    if (!QFileInfo::exists(plugin))
+    const QDir platforms(QLibraryInfo::path(QLibraryInfo::PluginsPath) + u"/platforms"_s);
+    if (platforms.entryList({u"libqwayland*"_s}, QDir::Files).isEmpty())
         QSKIP("Qt's Wayland platform (qt6-wayland) is not installed: Qt could not pick Wayland "
               "here, so this shows nothing");
 }
