@@ -75,7 +75,8 @@ bool movesWithinWindow(Qt::FocusReason reason)
 // screen reader that joins the runs to find the text it reads then stops
 // one character short, and says "50000" for "500000". Here the whole text is
 // one run. Edits made through the interface go the way typed ones go, past
-// the field's rules.
+// the field's rules. Seen on Qt 6.4.2, and so still on 6.8.2: with Qt's
+// interface, tst_accessibility fieldReadWhole finds the run at 0 to be 0..0.
 class CalcEditAccessible final : public QAccessibleWidget,
                                  public QAccessibleTextInterface,
                                  public QAccessibleEditableTextInterface

@@ -75,7 +75,9 @@ void focusChanged(QWidget *old, QWidget *now)
     if (now || !old)
         return;
     // Qt reports the lost focus after this signal, as a focus event of the
-    // control that lost it; ours must come after that one to count.
+    // control that lost it; ours must come after that one to count. Seen on
+    // Qt 6.4.2 and still so on 6.8.2; reported at once, the report is lost
+    // (tst_accessibility focusOnTheWindowReachesScreenReaders).
     QTimer::singleShot(0, old->window(), [window = QPointer<QWidget>(old->window())] {
         if (!window || !holdsFocusItself(window) || !qobject_cast<QMainWindow *>(window))
             return;

@@ -17,7 +17,10 @@ namespace {
 // back whenever Alt came up before the screen reader answered, as it does
 // under a quick tap: the menu bar opened and closed at once. Alt played again
 // is dropped, on the way to the menu bar's own window only and while the
-// menu bar lives; every other key arrives as played.
+// menu bar lives; every other key arrives as played. Seen beside a screen
+// reader on Qt 6.4.2; Qt 6.8.2's bridge still holds and plays keys so.
+// tst_mainwindow loneAltBesideAScreenReader plays the bridge's part, and
+// fails without the filter on both.
 class ReplayedAltFilter final : public QObject
 {
 public:
