@@ -14,7 +14,8 @@ namespace {
 // and the next one waits until the compositor gives one back, which it does
 // at its own pace: painting every pixel of the fill made a draw's wait many
 // times longer there than on X11. Once a frame is as often as the compositor
-// shows it anyway.
+// shows it anyway. Seen with Qt 6.4.2's Wayland platform (five buffers, the
+// sixth repaint waits); tst_solidprogress's pacedRepaints holds the pacing.
 int defaultPaintInterval()
 {
     if (!QGuiApplication::platformName().startsWith(QLatin1String("wayland")))

@@ -27,7 +27,8 @@ QString qtTranslationsDirectory()
 // repaint of the wait may stall on the compositor. Through the X display the
 // windows open where they belong, as on every X11 desktop; Wayland stays the
 // fallback should the X server not answer. A platform that the user chose
-// stands.
+// stands. Qt 6.4.2 and 6.8.2 alike put Wayland first whenever WAYLAND_DISPLAY
+// is set; e2e_xwayland fails without this.
 const char *preferredWindowSystems()
 {
     if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") || qEnvironmentVariableIsEmpty("DISPLAY"))
