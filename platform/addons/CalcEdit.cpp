@@ -381,6 +381,8 @@ void CalcEdit::editWasPutBack()
     refuse();
     // Qt has told screen readers of the edit before checking it, and tells
     // them nothing as it puts it back: they hear of that once the edit is over.
+    // So on Qt 6.4.2 and 6.8.2 alike; untold, tst_accessibility
+    // fieldTextAsScreenReadersSeeIt finds their copy of the text wrong.
     m_untoldPutBacks.append({m_refusedText, m_lastText});
     if (m_untoldPutBacks.size() == 1)
         QMetaObject::invokeMethod(this, &CalcEdit::tellScreenReadersPutBack, Qt::QueuedConnection);
