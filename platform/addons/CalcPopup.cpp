@@ -3,6 +3,7 @@
 #include "addons/CalcEdit.h"
 #include "addons/CalculatorKeypad.h"
 #include "core/NumericText.h"
+#include "os/Announcer.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -204,11 +205,26 @@ void CalcPopup::finish()
 
 void CalcPopup::press(const CalculatorKey &key)
 {
+    const QString before = displayText();
     m_calculator.press(key.key);
-    if (Calculator::finishes(key.key))
+    if (Calculator::finishes(key.key)) {
+        // The field takes the result, and the screen reader reads it there.
         finish();
-    else
-        refresh();
+        return;
+    }
+    refresh();
+    tellDisplay(before, key);
+}
+
+// Orca says each key as it is typed but passes over a label's new name, so
+// what the display shows is told here, unless the key's echo said it already
+// (a digit that starts a number).
+void CalcPopup::tellDisplay(const QString &before, const CalculatorKey &key)
+{
+    const QString shown = displayText();
+    if (shown == before || shown == key.typed || shown == key.caption)
+        return;
+    Announcer::current().say(shown, QString());
 }
 
 void CalcPopup::keyPressEvent(QKeyEvent *event)

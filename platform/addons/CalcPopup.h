@@ -38,6 +38,7 @@ protected:
 private:
     QChar decimalSeparator() const;
     void press(const CalculatorKey &key);
+    void tellDisplay(const QString &before, const CalculatorKey &key);
     void finish();
     void refresh();
 

@@ -1,5 +1,6 @@
 #include "addons/CalcEdit.h"
 #include "addons/CalcPopup.h"
+#include "os/Announcer.h"
 
 #include <QAccessible>
 #include <QClipboard>
@@ -134,6 +135,8 @@ private Q_SLOTS:
     void calculator();
     void calculatorButton();
     void clickOutsideCalculator();
+    void calculatorDisplayIsTold_data();
+    void calculatorDisplayIsTold();
 };
 
 void TestCalcEdit::typing_data()
@@ -618,6 +621,55 @@ void TestCalcEdit::clickOutsideCalculator()
     QTest::mouseClick(popup->windowHandle(), Qt::LeftButton, {}, QPoint(-20, -20));
     QTRY_VERIFY(!popup->isVisible());
     QCOMPARE(fixture.field->text(), u"40"_s);
+}
+
+namespace {
+// Keeps what would have been said, in place of the desktop's announcer.
+class RecordingAnnouncer final : public Announcer
+{
+public:
+    RecordingAnnouncer() { Announcer::replace(this); }
+    ~RecordingAnnouncer() override { Announcer::replace(nullptr); }
+    void say(const QString &text, const QString &) override { said << text; }
+
+    QStringList said;
+};
+} // namespace
+
+// What the display comes to show is told to a screen-reader user, but not
+// what the screen reader's echo of the key has just said, nor the result,
+// which the field says when it has the focus again.
+void TestCalcEdit::calculatorDisplayIsTold_data()
+{
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<QStringList>("said");
+    QTest::newRow("an operator that leaves the display") << u"*"_s << QStringList();
+    QTest::newRow("a digit that starts a number: its echo says it") << u"*2"_s << QStringList();
+    QTest::newRow("a digit that grows a number") << u"*25"_s << QStringList{u"25"_s};
+    QTest::newRow("an operator that shows a result") << u"*2+"_s << QStringList{u"200"_s};
+    QTest::newRow("backspace") << u"*25\b"_s << QStringList{u"25"_s, u"2"_s};
+    QTest::newRow("the result, closing: the field says it") << u"*2="_s << QStringList();
+}
+
+void TestCalcEdit::calculatorDisplayIsTold()
+{
+    QFETCH(QString, keys);
+    QFETCH(QStringList, said);
+    RecordingAnnouncer announcer;
+    Fixture fixture(100);
+    QVERIFY(fixture.show());
+    QTest::keyClick(fixture.field, Qt::Key_Down, Qt::AltModifier);
+    CalcPopup *popup = fixture.field->findChild<CalcPopup *>();
+    QVERIFY(popup->isVisible());
+    for (const QChar key : keys) {
+        if (key == u'\b')
+            QTest::keyClick(popup, Qt::Key_Backspace);
+        else
+            QTest::keyClicks(popup, QString(key));
+    }
+    QCOMPARE(announcer.said, said);
+    if (popup->isVisible())
+        QTest::keyClick(popup, Qt::Key_Escape);
 }
 
 QTEST_MAIN(TestCalcEdit)
