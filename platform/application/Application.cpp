@@ -2,6 +2,7 @@
 
 #include "application/FormFocus.h"
 #include "application/WindowPlacement.h"
+#include "os/AccessibilityBus.h"
 #include "os/Desktop.h"
 #include "os/NoDisplay.h"
 #include "os/SessionBus.h"
@@ -62,6 +63,12 @@ int &exposedToAccessibility(int &argc)
 int &beforeQtStarts(int argc, char **argv)
 {
     doWithoutAbsentSessionBus();
+    const bool sessionBusAnswers = sessionBusAnswersSoon();
+    beforeAccessibilityStarts(sessionBusAnswers);
+    // The menu bar asks the session bus for the desktop's global menu as it
+    // is made, and would wait there for a bus that does not answer.
+    if (!sessionBusAnswers)
+        QCoreApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
     reportMissingDisplayWhileOpening();
     return exposedToAccessibility(programNameOnly(argc, argv));
 }
@@ -72,6 +79,7 @@ Application::Application(int &argc, char **argv)
     : QApplication(beforeQtStarts(argc, argv), qtArguments)
 {
     displayOpened();
+    keepOnAccessibilityBus(this);
     setUp();
     neverRestartWithSession();
 }

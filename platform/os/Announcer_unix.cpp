@@ -4,6 +4,7 @@
 #include "os/SpeechQueue.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QList>
 #include <QPointer>
 
@@ -27,8 +28,19 @@ public:
                 m_speech.cancel();
                 return;
             }
-            for (const auto &[text, state] : std::exchange(m_early, {}))
-                m_speech.say(text, state);
+            // What waited too long for the answer is no longer news: where
+            // the newest of it is dropped, its state is said in its place.
+            bool missed = std::exchange(m_earlyDropped, false);
+            QString state;
+            for (const Early &early : std::exchange(m_early, {})) {
+                if (!early.state.isEmpty())
+                    state = early.state;
+                missed = early.said.hasExpired(SpeechQueue::staleAfter);
+                if (!missed)
+                    m_speech.say(early.text, early.state);
+            }
+            if (missed && !state.isEmpty())
+                m_speech.say(state, state);
         });
     }
 
@@ -36,10 +48,16 @@ public:
     {
         if (!m_watch)
             return;
-        // Said before the launcher's first answer: kept until it comes.
+        // Said before the launcher's first answer (which waits for the
+        // session bus): kept until it comes, the newest first.
         if (!m_watch->isKnown()) {
-            if (m_early.size() < qsizetype(SpeechQueue::maxWaiting))
-                m_early.append({text, state});
+            QElapsedTimer said;
+            said.start();
+            m_early.append({text, state, said});
+            if (m_early.size() > qsizetype(SpeechQueue::maxWaiting)) {
+                m_early.removeFirst();
+                m_earlyDropped = true;
+            }
             return;
         }
         if (m_watch->isRunning())
@@ -48,7 +66,13 @@ public:
 
 private:
     QPointer<ScreenReaderWatch> m_watch;
-    QList<std::pair<QString, QString>> m_early;
+    struct Early {
+        QString text;
+        QString state;
+        QElapsedTimer said;
+    };
+    QList<Early> m_early;
+    bool m_earlyDropped = false;
     SpeechQueue m_speech;
 };
 

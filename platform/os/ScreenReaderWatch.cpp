@@ -1,5 +1,7 @@
 #include "os/ScreenReaderWatch.h"
 
+#include "os/SessionBus.h"
+
 #include <QDBusArgument>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
@@ -57,6 +59,12 @@ bool aReaderListens(const QList<QPair<QString, QString>> &listeners)
 } // namespace
 
 ScreenReaderWatch::ScreenReaderWatch(QObject *parent) : QObject(parent)
+{
+    // A session bus that has yet to answer would hold up the caller here.
+    whenSessionBusAnswers(this, [this] { follow(); });
+}
+
+void ScreenReaderWatch::follow()
 {
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected()) {

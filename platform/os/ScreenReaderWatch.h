@@ -38,6 +38,7 @@ private Q_SLOTS:
     void listenersChanged(const QString &bus, const QString &event);
 
 private:
+    void follow();
     void ask();
     void update(const QVariantMap &properties);
     void settle(bool running);

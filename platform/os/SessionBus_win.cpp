@@ -6,4 +6,14 @@ namespace platform {
 void doWithoutAbsentSessionBus()
 {}
 
+bool sessionBusAnswersSoon()
+{
+    return true;
+}
+
+void whenSessionBusAnswers(QObject *, std::function<void()> then)
+{
+    then();
+}
+
 } // namespace platform

@@ -5,9 +5,14 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QRegularExpression>
+#include <QScopeGuard>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <utility>
+
+#include <csignal>
+#include <sys/types.h>
 
 using namespace Qt::StringLiterals;
 
@@ -38,6 +43,9 @@ private Q_SLOTS:
     void speechServiceFrozen();
     void screenReaderStartedByHand();
     void screenReaderStartedAfterTheProgram();
+    void sessionBusFrozenAtStart();
+    void accessibilityBusStartedAgain();
+    void cleanupTestCase();
 
 private:
     // Everything spoken since the mark, in one line: speech-dispatcher hands a
@@ -76,6 +84,9 @@ private:
     bool m_orcaLostItsSpeech = false;
     // Where the speech of the function at hand begins in the log.
     qsizetype m_functionStart = 0;
+    // The accessibility bus's launcher, once a test has started one in place
+    // of the session's.
+    QProcess m_launcher;
 };
 
 QString TestOrcaEndToEnd::spokenSoFar() const
@@ -142,6 +153,57 @@ bool setStatus(const QString &property, bool on)
                              u"string:org.a11y.Status"_s, u"string:"_s + property,
                              u"variant:boolean:"_s + (on ? u"true"_s : u"false"_s)})
                 .isNull();
+}
+} // namespace
+
+namespace {
+// The answer of a method that returns one string or number, as dbus-send
+// prints it; bus is --session or --bus=ADDRESS.
+QString ask(const QString &bus, const QString &destination, const QString &path,
+            const QString &method, const QStringList &arguments = {})
+{
+    const QString printed = X11Session::run(
+        u"dbus-send"_s,
+        QStringList{bus, u"--print-reply"_s, u"--dest="_s + destination, path, method} + arguments);
+    const QRegularExpressionMatch answer =
+        QRegularExpression(u"(?:string \"([^\"]*)\"|uint32 (\\d+))"_s).match(printed);
+    return answer.hasMatch() ? answer.captured(1) + answer.captured(2) : QString();
+}
+
+QString accessibilityBusAddress(const QString &bus)
+{
+    return ask(bus, u"org.a11y.Bus"_s, u"/org/a11y/bus"_s, u"org.a11y.Bus.GetAddress"_s);
+}
+
+pid_t processOf(const QString &bus, const QString &name)
+{
+    return pid_t(ask(bus, u"org.freedesktop.DBus"_s, u"/"_s,
+                     u"org.freedesktop.DBus.GetConnectionUnixProcessID"_s, {u"string:"_s + name})
+                     .toInt());
+}
+
+// What the accessibility registry of the bus at address lists, as a screen
+// reader sees it: each program's name and its windows' names, a line each.
+QString registryList(const QString &address)
+{
+    return X11Session::run(u"env"_s,
+                           {u"AT_SPI_BUS_ADDRESS="_s + address, u"/usr/bin/python3"_s, u"-c"_s,
+                            u"import pyatspi\n"
+                            "for app in pyatspi.Registry.getDesktop(0):\n"
+                            "    print(app.name, [window.name for window in app])\n"_s});
+}
+
+// The launcher as the session starts it: before the X server, so it marks
+// no display with its bus's address; its settings in memory.
+bool startLauncher(QProcess &launcher, const QProcessEnvironment &base)
+{
+    QProcessEnvironment environment = base;
+    environment.remove(u"DISPLAY"_s);
+    environment.insert(u"GSETTINGS_BACKEND"_s, u"memory"_s);
+    launcher.setProcessEnvironment(environment);
+    launcher.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    launcher.start(u"/usr/libexec/at-spi-bus-launcher"_s, {u"--launch-immediately"_s});
+    return launcher.waitForStarted();
 }
 } // namespace
 
@@ -483,6 +545,141 @@ void TestOrcaEndToEnd::screenReaderStartedAfterTheProgram()
              qPrintable(spokenSinceMark()));
     QVERIFY(X11Session::key(X11Session::waitForWindow(Title::question), u"Escape"_s));
     QVERIFY(X11Session::waitForNoWindow(Title::question));
+}
+
+// A session bus frozen as the program starts holds up nothing: the window
+// comes while the bus stays frozen, and once the bus answers, the program
+// is on the accessibility bus of the launcher found there.
+void TestOrcaEndToEnd::sessionBusFrozenAtStart()
+{
+    m_program.stop();
+    QVERIFY(X11Session::waitForNoWindow(Title::main));
+    // A session of its own: its bus, and a launcher on it.
+    QProcess bus;
+    bus.start(u"dbus-daemon"_s, {u"--session"_s, u"--nofork"_s, u"--print-address=1"_s});
+    QVERIFY(bus.waitForStarted());
+    const auto endBus = qScopeGuard([&] {
+        ::kill(pid_t(bus.processId()), SIGCONT);
+        X11Session::stop(bus);
+    });
+    QVERIFY(QTest::qWaitFor([&] { return bus.canReadLine(); }, X11Session::patience));
+    const QString address = QString::fromUtf8(bus.readLine()).trimmed();
+    QTemporaryDir runtime;
+    QVERIFY(runtime.isValid());
+    QProcessEnvironment session = QProcessEnvironment::systemEnvironment();
+    session.insert(u"DBUS_SESSION_BUS_ADDRESS"_s, address);
+    session.insert(u"XDG_RUNTIME_DIR"_s, runtime.path());
+    QProcess launcher;
+    QVERIFY(startLauncher(launcher, session));
+    const auto endLauncher = qScopeGuard([&] { X11Session::stop(launcher); });
+    QString accessibility;
+    QVERIFY(QTest::qWaitFor(
+        [&] { return !(accessibility = accessibilityBusAddress(u"--bus="_s + address)).isEmpty(); },
+        X11Session::patience));
+
+    QVERIFY(::kill(pid_t(bus.processId()), SIGSTOP) == 0);
+    QElapsedTimer clock;
+    clock.start();
+    QProcessEnvironment extra;
+    extra.insert(u"DBUS_SESSION_BUS_ADDRESS"_s, address);
+    const QString failed =
+        m_program.start({.path = QStringLiteral(TOMBALA_BINARY), .extra = extra});
+    const qint64 shown = clock.elapsed();
+    QVERIFY2(failed.isEmpty(), qPrintable(u"with the session bus frozen: "_s + failed));
+    qInfo("the board was up %lld ms after the start, with the session bus frozen", shown);
+
+    QVERIFY(::kill(pid_t(bus.processId()), SIGCONT) == 0);
+    clock.restart();
+    QString listed;
+    QVERIFY2(
+        QTest::qWaitFor(
+            [&] { return (listed = registryList(accessibility)).contains(u"ZELVAN  TOMBALA"_s); },
+            X11Session::patience),
+        qPrintable(listed));
+    qInfo("on the accessibility bus %lld ms after the session bus answered", clock.elapsed());
+    m_program.stop();
+}
+
+// The accessibility bus's launcher, its bus and the registry end while the
+// program runs, and the launcher is started again: the program is on the new
+// bus, and a screen reader started then reads it as after a fresh start.
+void TestOrcaEndToEnd::accessibilityBusStartedAgain()
+{
+    const QString old = accessibilityBusAddress(u"--session"_s);
+    QVERIFY(!old.isEmpty());
+    QVERIFY2(registryList(old).contains(u"ZELVAN  TOMBALA"_s), qPrintable(registryList(old)));
+    const pid_t launcher = processOf(u"--session"_s, u"org.a11y.Bus"_s);
+    const pid_t registry = processOf(u"--bus="_s + old, u"org.a11y.atspi.Registry"_s);
+    const pid_t daemon =
+        pid_t(X11Session::run(u"pgrep"_s, {u"-P"_s, QString::number(launcher), u"dbus-daemon"_s})
+                  .trimmed()
+                  .toInt());
+    QVERIFY(launcher > 0 && registry > 0 && daemon > 0);
+    // Orca would only hear a bus that is gone.
+    QVERIFY(control(u"orca-stop"_s));
+    for (const pid_t process : {launcher, daemon, registry})
+        QVERIFY(::kill(process, SIGKILL) == 0);
+    X11Session::stop(m_launcher);
+    QVERIFY(startLauncher(m_launcher, QProcessEnvironment::systemEnvironment()));
+    QString address;
+    QVERIFY(QTest::qWaitFor(
+        [&] {
+            address = accessibilityBusAddress(u"--session"_s);
+            return !address.isEmpty() && address != old;
+        },
+        X11Session::patience));
+    QVERIFY(setStatus(u"ScreenReaderEnabled"_s, true));
+    QString listed;
+    QVERIFY2(QTest::qWaitFor(
+                 [&] { return (listed = registryList(address)).contains(u"ZELVAN  TOMBALA"_s); },
+                 X11Session::patience),
+             qPrintable(listed));
+    record("accessibility bus started again");
+
+    mark();
+    QVERIFY(control(u"orca-start"_s));
+    QVERIFY(waitForQuiet(backlogTimeoutMs));
+    record("Orca started again");
+    mark();
+    QVERIFY(X11Session::key(m_program.window(), u"Tab"_s));
+    QVERIFY2(waitForSpeech(u"Sayı Çek push button"_s), qPrintable(spokenSinceMark()));
+    QVERIFY(waitForQuiet(backlogTimeoutMs));
+    record("Tab");
+    QVERIFY2(drawAndHear(89), qPrintable(spokenSinceMark()));
+    QVERIFY(waitForQuiet(backlogTimeoutMs));
+    record("draw");
+    mark();
+    QVERIFY(chooseFromMenu(1));
+    QVERIFY(X11Session::waitForWindow(Title::speed) != 0);
+    QVERIFY2(waitForSpeech(u"Bekleme adım sayısı text"_s), qPrintable(spokenSinceMark()));
+    QVERIFY(waitForQuiet(backlogTimeoutMs));
+    record("speed dialog");
+    QVERIFY(X11Session::key(X11Session::waitForWindow(Title::speed), u"alt+F4"_s));
+    QVERIFY(X11Session::waitForNoWindow(Title::speed));
+    QVERIFY(waitForQuiet(backlogTimeoutMs));
+    mark();
+    QVERIFY(chooseFromMenu(2));
+    QVERIFY2(waitForSpeech(u"Vers. 1.0"_s), qPrintable(spokenSinceMark()));
+    QVERIFY2(waitForSpeech(u"Tamam push button"_s), qPrintable(spokenSinceMark()));
+    QVERIFY(waitForQuiet(backlogTimeoutMs));
+    record("About");
+    QVERIFY(keys({u"Return"_s}));
+    QVERIFY(X11Session::waitForNoWindow(Title::about));
+    QVERIFY(waitForQuiet(backlogTimeoutMs));
+    mark();
+    QVERIFY(X11Session::key(m_program.window(), u"alt+F4"_s));
+    QVERIFY2(waitForSpeech(u"Programı Kapatırsanız Oyun Sıfırlanacak, Onaylıyormusunuz"_s),
+             qPrintable(spokenSinceMark()));
+    QVERIFY(waitForQuiet(backlogTimeoutMs));
+    record("close question");
+    QVERIFY(X11Session::key(X11Session::waitForWindow(Title::question), u"n"_s));
+    QVERIFY(X11Session::waitForNoWindow(Title::question));
+}
+
+void TestOrcaEndToEnd::cleanupTestCase()
+{
+    // The session ends its own launcher, not one started in its place.
+    X11Session::stop(m_launcher);
 }
 
 QTEST_MAIN(TestOrcaEndToEnd)

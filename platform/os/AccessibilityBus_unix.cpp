@@ -1,0 +1,209 @@
+#include "os/AccessibilityBus.h"
+
+#include "os/SessionBus.h"
+
+#include <QAccessible>
+#include <QDBusArgument>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusObjectPath>
+#include <QDBusPendingCallWatcher>
+#include <QDBusPendingReply>
+#include <QDBusServiceWatcher>
+#include <QDBusVirtualObject>
+#include <QObject>
+#include <QPointer>
+#include <QSet>
+
+using namespace Qt::StringLiterals;
+
+// Qt's table of hooks for tools that follow its objects (debuggers, GammaRay):
+// the bridge's objects are private to Qt, and only seen being made.
+extern Q_DECL_IMPORT quintptr qtHookData[];
+
+namespace platform {
+
+namespace {
+
+// Where the hooks sit in that table, and the oldest table that has them.
+enum Hook { HookDataVersion = 0, HookDataSize = 1, AddQObject = 3, RemoveQObject = 4 };
+using ObjectHook = void (*)(QObject *);
+
+// The objects made while the bridge is being made, less those gone again.
+QSet<QObject *> *madeMeanwhile = nullptr;
+ObjectHook previousAdd = nullptr;
+ObjectHook previousRemove = nullptr;
+
+void added(QObject *object)
+{
+    madeMeanwhile->insert(object);
+    if (previousAdd)
+        previousAdd(object);
+}
+
+void removed(QObject *object)
+{
+    madeMeanwhile->remove(object);
+    if (previousRemove)
+        previousRemove(object);
+}
+
+bool hooksKnown()
+{
+    return qtHookData[HookDataVersion] >= 1 && qtHookData[HookDataSize] > RemoveQObject;
+}
+
+QObject *childOfClass(const QObject *parent, const char *className)
+{
+    for (QObject *child : parent->children()) {
+        if (qstrcmp(child->metaObject()->className(), className) == 0)
+            return child;
+    }
+    return nullptr;
+}
+
+// The name Qt's bridge gives its connection to the accessibility bus.
+const QString bridgeConnection = u"a11y"_s;
+const QString launcher = u"org.a11y.Bus"_s;
+const QString registry = u"org.a11y.atspi.Registry"_s;
+const QString root = u"/org/a11y/atspi/accessible/root"_s;
+
+bool setAddressForBridge = false;
+
+class BusKeeper final : public QObject
+{
+public:
+    explicit BusKeeper(QObject *parent) : QObject(parent)
+    {
+        takeBridge();
+        if (std::exchange(setAddressForBridge, false))
+            qunsetenv("AT_SPI_BUS_ADDRESS");
+        whenSessionBusAnswers(this, [this] { follow(); });
+    }
+
+private:
+    // Makes the bridge now, watching what is made meanwhile: the bridge
+    // itself and its link to the bus.
+    void takeBridge()
+    {
+        if (!hooksKnown()) {
+            QAccessible::isActive();
+            return;
+        }
+        QSet<QObject *> made;
+        madeMeanwhile = &made;
+        previousAdd = reinterpret_cast<ObjectHook>(qtHookData[AddQObject]);
+        previousRemove = reinterpret_cast<ObjectHook>(qtHookData[RemoveQObject]);
+        qtHookData[AddQObject] = reinterpret_cast<quintptr>(&added);
+        qtHookData[RemoveQObject] = reinterpret_cast<quintptr>(&removed);
+        QAccessible::isActive();
+        qtHookData[AddQObject] = reinterpret_cast<quintptr>(previousAdd);
+        qtHookData[RemoveQObject] = reinterpret_cast<quintptr>(previousRemove);
+        madeMeanwhile = nullptr;
+        for (QObject *object : std::as_const(made)) {
+            const char *name = object->metaObject()->className();
+            if (qstrcmp(name, "QSpiAccessibleBridge") == 0)
+                m_bridge = object;
+            // Qt 6.4's name, and Qt 6.5's on.
+            else if (qstrcmp(name, "DBusConnection") == 0 ||
+                     qstrcmp(name, "QAtSpiDBusConnection") == 0)
+                m_link = object;
+        }
+    }
+
+    void follow()
+    {
+        QDBusConnection bus = QDBusConnection::sessionBus();
+        if (!bus.isConnected() || !m_bridge || !m_link)
+            return;
+        auto *watcher =
+            new QDBusServiceWatcher(launcher, bus, QDBusServiceWatcher::WatchForRegistration, this);
+        // A launcher started again has a new accessibility bus.
+        connect(watcher, &QDBusServiceWatcher::serviceRegistered, this, [this] { askAddress(); });
+        askAddress();
+    }
+
+    void askAddress()
+    {
+        QDBusMessage get =
+            QDBusMessage::createMethodCall(launcher, u"/org/a11y/bus"_s, launcher, u"GetAddress"_s);
+        // Asking by name would start a launcher that is not running: never.
+        get.setAutoStartService(false);
+        auto *answer =
+            new QDBusPendingCallWatcher(QDBusConnection::sessionBus().asyncCall(get), this);
+        connect(answer, &QDBusPendingCallWatcher::finished, this,
+                [this](QDBusPendingCallWatcher *call) {
+                    call->deleteLater();
+                    const QDBusPendingReply<QString> address = *call;
+                    if (!address.isError())
+                        join(address.value());
+                });
+    }
+
+    // Puts the bridge on the bus at address, unless it is on a bus already.
+    void join(const QString &address)
+    {
+        if (!m_bridge || !m_link || QDBusConnection(bridgeConnection).isConnected())
+            return;
+        // Made when the bridge first joined a bus, and registered there only.
+        QObject *tree = childOfClass(m_bridge, "AtSpiAdaptor");
+        QObject *cache = childOfClass(m_bridge, "QSpiDBusCache");
+        QDBusConnection::disconnectFromBus(bridgeConnection);
+        // The bridge's link connects under the name, and tells the bridge,
+        // which makes all that the first time.
+        if (!QMetaObject::invokeMethod(m_link, "connectA11yBus", Qt::DirectConnection,
+                                       Q_ARG(QString, address)))
+            return;
+        QDBusConnection bus(bridgeConnection);
+        if (!tree || !bus.isConnected())
+            return;
+        bus.registerObject(u"/org/a11y/atspi/registry/deviceeventcontroller"_s, m_bridge,
+                           QDBusConnection::ExportAdaptors);
+        if (cache)
+            bus.registerObject(u"/org/a11y/atspi/cache"_s, cache, QDBusConnection::ExportAdaptors);
+        if (auto *virtualTree = qobject_cast<QDBusVirtualObject *>(tree))
+            bus.registerVirtualObject(u"/org/a11y/atspi/accessible"_s, virtualTree,
+                                      QDBusConnection::SubPath);
+        for (const QString &signal :
+             {u"EventListenerRegistered"_s, u"EventListenerDeregistered"_s}) {
+            bus.connect(registry, u"/org/a11y/atspi/registry"_s, registry, signal, tree,
+                        signal == u"EventListenerRegistered"_s
+                            ? SLOT(eventListenerRegistered(QString, QString))
+                            : SLOT(eventListenerDeregistered(QString, QString)));
+        }
+        // The registry lists the program again, as it does a program that starts.
+        QDBusMessage embed =
+            QDBusMessage::createMethodCall(registry, root, u"org.a11y.atspi.Socket"_s, u"Embed"_s);
+        QDBusArgument reference;
+        reference.beginStructure();
+        reference << bus.baseService() << QDBusObjectPath(root);
+        reference.endStructure();
+        embed << QVariant::fromValue(reference);
+        bus.asyncCall(embed);
+        // Which events the screen readers of the new bus want.
+        QMetaObject::invokeMethod(tree, "eventListenerRegistered", Qt::QueuedConnection,
+                                  Q_ARG(QString, QString()), Q_ARG(QString, QString()));
+    }
+
+    QPointer<QObject> m_bridge;
+    QPointer<QObject> m_link;
+};
+
+} // namespace
+
+void beforeAccessibilityStarts(bool sessionBusAnswered)
+{
+    if (sessionBusAnswered || qEnvironmentVariableIsSet("AT_SPI_BUS_ADDRESS"))
+        return;
+    // An address of no transport: the bridge gives up at once, without the
+    // session bus, and waits off the bus until it is put on one.
+    qputenv("AT_SPI_BUS_ADDRESS", "disabled:");
+    setAddressForBridge = true;
+}
+
+void keepOnAccessibilityBus(QObject *application)
+{
+    new BusKeeper(application);
+}
+
+} // namespace platform
