@@ -640,14 +640,15 @@ void TestOrcaEndToEnd::accessibilityBusStartedAgain()
     QVERIFY(control(u"orca-start"_s));
     QVERIFY(waitForQuiet(backlogTimeoutMs));
     record("Orca started again");
+    // The window itself has the focus after a draw; Tab gives it to the button.
+    QVERIFY2(drawAndHear(89), qPrintable(spokenSinceMark()));
+    QVERIFY(waitForQuiet(backlogTimeoutMs));
+    record("draw");
     mark();
     QVERIFY(X11Session::key(m_program.window(), u"Tab"_s));
     QVERIFY2(waitForSpeech(u"Sayı Çek push button"_s), qPrintable(spokenSinceMark()));
     QVERIFY(waitForQuiet(backlogTimeoutMs));
     record("Tab");
-    QVERIFY2(drawAndHear(89), qPrintable(spokenSinceMark()));
-    QVERIFY(waitForQuiet(backlogTimeoutMs));
-    record("draw");
     mark();
     QVERIFY(chooseFromMenu(1));
     QVERIFY(X11Session::waitForWindow(Title::speed) != 0);
