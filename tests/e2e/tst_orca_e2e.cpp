@@ -477,13 +477,27 @@ void TestOrcaEndToEnd::speechServiceFrozen()
         QVERIFY2(draw() != 0, "the board froze with the speech service");
         ++draws;
     }
+    QElapsedTimer sinceLastDraw;
+    sinceLastDraw.start();
+    const int lastFrozen = m_lastDrawn;
     QVERIFY(X11Session::key(m_program.window(), u"alt+F4"_s));
     const quint64 question = X11Session::waitForWindow(Title::question);
     QVERIFY2(question != 0, "no close question while the speech service was frozen");
     QVERIFY(X11Session::key(question, u"n"_s));
     QVERIFY(X11Session::waitForNoWindow(Title::question));
+    // The freeze outlasts the time a sentence stays news (3 s): the numbers
+    // said meanwhile are not heard late, where the game stands is, once.
+    QTest::qWait(int(qMax(qint64(0), 4000 - sinceLastDraw.elapsed())));
+    mark();
     QVERIFY(control(u"speechd-thaw"_s));
+    const QString state = u"Son çekilen %1. Kalan %2"_s.arg(lastFrozen).arg(90 - draws);
+    QVERIFY2(waitForSpeech(state), qPrintable(spokenSinceMark()));
     QVERIFY(waitForQuiet(backlogTimeoutMs));
+    record("thawed");
+    const QString thawed = spokenSinceMark();
+    QVERIFY2(thawed.count(u"Kalan %1"_s.arg(90 - draws)) == 1, qPrintable(thawed));
+    for (int n = firstFrozen + 1; n < draws; ++n)
+        QVERIFY2(!thawed.contains(u"Kalan %1"_s.arg(90 - n)), qPrintable(thawed));
     QVERIFY2(drawAndHear(90 - ++draws), qPrintable(spokenSinceMark()));
     const QString spoken = spokenSoFar().mid(m_functionStart);
     for (int n = firstFrozen; n < draws; ++n) {
