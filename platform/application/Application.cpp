@@ -17,6 +17,7 @@
 #include <QPointer>
 #include <QProxyStyle>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QTranslator>
 
 using namespace Qt::StringLiterals;
@@ -188,6 +189,32 @@ static QStyle *boxStyle()
     return style;
 }
 
+namespace {
+
+// Centred like every window of the program. A message box sets its own size
+// as it is shown: it is centred after that.
+class CenteredBox : public QMessageBox
+{
+public:
+    CenteredBox(Icon icon, const QString &title, const QString &text, StandardButtons buttons,
+                QWidget *parent)
+        : QMessageBox(icon, title, text, buttons, parent)
+    {
+        // Not placed over the parent by Qt.
+        setAttribute(Qt::WA_Moved);
+    }
+
+protected:
+    void showEvent(QShowEvent *event) override
+    {
+        QMessageBox::showEvent(event);
+        if (!event->spontaneous())
+            centerAsShown(this);
+    }
+};
+
+} // namespace
+
 // Runs the box and gives the window under it back its focus.
 static int execBox(QMessageBox &box)
 {
@@ -199,7 +226,7 @@ static int execBox(QMessageBox &box)
 
 void Application::showErrorBox(const QString &message)
 {
-    QMessageBox box(QMessageBox::Critical, title(), errorBoxText(message), QMessageBox::Ok,
+    CenteredBox box(QMessageBox::Critical, title(), errorBoxText(message), QMessageBox::Ok,
                     boxParent());
     box.setStyle(boxStyle());
     box.setWindowModality(Qt::ApplicationModal);
@@ -208,7 +235,7 @@ void Application::showErrorBox(const QString &message)
 
 bool Application::askYesNo(const QString &question)
 {
-    QMessageBox box(QMessageBox::Question, u"Uyarı"_s, question, QMessageBox::Yes | QMessageBox::No,
+    CenteredBox box(QMessageBox::Question, u"Uyarı"_s, question, QMessageBox::Yes | QMessageBox::No,
                     boxParent());
     box.setStyle(boxStyle());
     box.setWindowModality(Qt::ApplicationModal);

@@ -21,6 +21,7 @@ Dialog::Dialog(QWidget *parent, Qt::WindowFlags flags, const QString &name, cons
         setImmovable(this);
     else
         setSingleFixedBorder(this);
+    setMinimizedWithProgram(this);
     centerOnScreen(this);
 
     auto *closeKey = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_F4), this);

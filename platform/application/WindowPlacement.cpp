@@ -1,5 +1,7 @@
 #include "application/WindowPlacement.h"
 
+#include "os/WindowManager.h"
+
 #include <QApplication>
 #include <QEvent>
 #include <QMainWindow>
@@ -13,61 +15,51 @@ namespace platform {
 
 namespace {
 
-QRect centeredIn(QWidget *window, const QSize &size)
+// The client's geometry that puts the window, frame and all, in the middle
+// of its home screen's work area: a panel of the desktop covers none of it.
+QRect centeredClient(const QWidget *window, const QMargins &frame)
 {
     QScreen *screen = homeScreen(window);
     if (!screen)
-        return QRect(window->pos(), size);
-    return QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size, screen->availableGeometry());
+        return QRect(window->pos(), window->size());
+    const QRect outer =
+        QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, window->size().grownBy(frame),
+                            screen->availableGeometry());
+    return outer.marginsRemoved(frame);
 }
 
-// The frame as the window manager reports it; none before it has told.
+// The frame as the window manager reports it once the window is shown; none
+// before it has told.
 QMargins frameOf(const QWidget *window)
 {
     const QWindow *handle = window->windowHandle();
     return handle ? handle->frameMargins() : QMargins();
 }
 
-bool frameKnown(const QWidget *window)
+// Places the client, so that no idea of the frame's size that Qt may still
+// hold from before the window manager told it comes into the position.
+void centerFrame(QWidget *window, const QMargins &frame)
 {
-    return !frameOf(window).isNull();
+    window->setGeometry(centeredClient(window, frame));
 }
 
-// Moves the window so that its frame is centred; move() places the frame.
-void centerFrame(QWidget *window)
-{
-    window->move(centeredIn(window, window->size().grownBy(frameOf(window))).topLeft());
-}
-
-// Waits for the first geometry in which the window has a frame, centres the
-// frame and goes away. A platform without frames never gets one: then the
-// client stays centred.
-class FrameCentering : public QObject
+// Centres the window as it is first shown.
+class CenteredShowing : public QObject
 {
 public:
-    explicit FrameCentering(QWidget *window) : QObject(window) { window->installEventFilter(this); }
+    explicit CenteredShowing(QWidget *window) : QObject(window)
+    {
+        window->installEventFilter(this);
+    }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        switch (event->type()) {
-        case QEvent::Move:
-        case QEvent::Resize:
-        case QEvent::Show:
-        case QEvent::Expose:
-        case QEvent::WindowActivate: {
+        if (event->type() == QEvent::Show && !event->spontaneous()) {
             auto *window = static_cast<QWidget *>(watched);
-            if (window->isVisible() && frameKnown(window)) {
-                window->removeEventFilter(this);
-                // After the event that told the frame: moving inside a show is undone.
-                QMetaObject::invokeMethod(
-                    window, [window] { centerFrame(window); }, Qt::QueuedConnection);
-                deleteLater();
-            }
-            break;
-        }
-        default:
-            break;
+            window->removeEventFilter(this);
+            centerAsShown(window);
+            deleteLater();
         }
         return false;
     }
@@ -93,16 +85,21 @@ QScreen *homeScreen(const QWidget *window)
     return window->screen() ? window->screen() : QGuiApplication::primaryScreen();
 }
 
+void centerAsShown(QWidget *window)
+{
+    centerFrame(window, QMargins());
+    centerFrame(window, frameForCentering(window));
+}
+
 void centerOnScreen(QWidget *window)
 {
-    if (window->isVisible() && frameKnown(window)) {
-        centerFrame(window);
+    if (window->isVisible()) {
+        centerFrame(window, frameOf(window));
         return;
     }
-    window->setGeometry(centeredIn(window, window->size()));
-    // A frameless window is all client: there is no frame to wait for.
-    if (!(window->windowFlags() & Qt::FramelessWindowHint))
-        new FrameCentering(window);
+    // Until it is shown, where the client alone is centred.
+    window->setGeometry(centeredClient(window, QMargins()));
+    new CenteredShowing(window);
 }
 
 } // namespace platform

@@ -1,6 +1,7 @@
 #include "os/WindowManager.h"
 
 #include <QWidget>
+#include <QWindow>
 
 namespace platform {
 
@@ -22,3 +23,16 @@ void setImmovable(QWidget *window)
 }
 
 } // namespace platform
+
+// Windows tells a window's frame from its style as soon as the native window
+// exists.
+QMargins frameForCentering(QWidget *window)
+{
+    const QWindow *handle = window->windowHandle();
+    return handle ? handle->frameMargins() : QMargins();
+}
+
+// A dialog that the main window owns is minimised and restored with it by
+// Windows itself.
+void setMinimizedWithProgram(QWidget *)
+{}
