@@ -104,7 +104,7 @@ private:
             const char *name = object->metaObject()->className();
             if (qstrcmp(name, "QSpiAccessibleBridge") == 0)
                 m_bridge = object;
-            // Qt 6.4's name, and Qt 6.5's on.
+            // Qt 6.4's name, and the later Qt's.
             else if (qstrcmp(name, "DBusConnection") == 0 ||
                      qstrcmp(name, "QAtSpiDBusConnection") == 0)
                 m_link = object;
