@@ -41,7 +41,11 @@ void whileOpening(QtMsgType type, const QMessageLogContext &context, const QStri
             failedPlatform = message.mid(open + 1, close - open - 1).toUtf8();
         return;
     }
+    // From Qt 6.5 on (seen on 6.8.2), a failed xcb plugin also brings advice
+    // on xcb-cursor0, whatever the failure was; the package's libraries bring
+    // it along (tst_nodisplay_e2e tellsWhichDisplayAndFails).
     if ((category == "qt.qpa.xcb" && message.startsWith(u"could not connect to display")) ||
+        (category == "qt.qpa.plugin" && message.startsWith(u"From 6.5.0, xcb-cursor0")) ||
         message.startsWith(u"Failed to create wl_display"))
         return;
     if (type == QtFatalMsg && message.contains(u"no Qt platform plugin could be initialized")) {
