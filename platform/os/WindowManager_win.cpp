@@ -22,8 +22,6 @@ void setImmovable(QWidget *window)
     window->setFixedSize(window->size());
 }
 
-} // namespace platform
-
 // Windows tells a window's frame from its style as soon as the native window
 // exists.
 QMargins frameForCentering(QWidget *window)
@@ -32,7 +30,9 @@ QMargins frameForCentering(QWidget *window)
     return handle ? handle->frameMargins() : QMargins();
 }
 
-// A dialog that the main window owns is minimised and restored with it by
-// Windows itself.
+// On Windows every dialog is owned by the main window, which Windows
+// minimises and restores together with the windows it owns.
 void setMinimizedWithProgram(QWidget *)
 {}
+
+} // namespace platform
