@@ -2,10 +2,8 @@
 // Qt's own progress bar for the wait, a bare Qt window for start-up.
 // Prints one table after a real run; absolute times are this machine's.
 
-#include "addons/CalcPopup.h"
 #include "addons/SolidProgress.h"
 #include "application/Application.h"
-#include "application/FormFocus.h"
 #include "DrawState.h"
 #include "FakeSpeechService.h"
 #include "os/Announcer.h"
@@ -107,10 +105,12 @@ void BM_Wait500k_QProgressBar(benchmark::State &state)
 }
 BENCHMARK(BM_Wait500k_QProgressBar)->Unit(benchmark::kMillisecond);
 
-// Draws at speed 0 until the state is done, the cells painted after each.
-void drawAtSpeedZero(benchmark::State &state)
+// Draws at speed 0 until the state is done, the cells painted after each;
+// the board speaks through announcer, or the desktop's.
+void drawAtSpeedZero(benchmark::State &state, Announcer *announcer = nullptr)
 {
     TForm1 form;
+    form.setAnnouncer(announcer);
     form.progressbar1->setMaximum(0);
     form.drawState().delaySteps = 0;
     form.show();
@@ -146,9 +146,7 @@ enum class SpeechService { Answering, Absent, Frozen };
 class SpeakingAnnouncer final : public Announcer
 {
 public:
-    SpeakingAnnouncer() { Announcer::replace(this); }
-    ~SpeakingAnnouncer() override { Announcer::replace(nullptr); }
-    void say(const QString &text) override { m_speech.say(text); }
+    void say(const QString &text, const QString &state) override { m_speech.say(text, state); }
 
 private:
     SpeechQueue m_speech;
@@ -170,7 +168,7 @@ void BM_DrawZeroDelaySpeech(benchmark::State &state)
     }
     {
         SpeakingAnnouncer announcer;
-        drawAtSpeedZero(state);
+        drawAtSpeedZero(state, &announcer);
     }
     qunsetenv("SPEECHD_ADDRESS");
 }
@@ -358,9 +356,6 @@ int main(int argc, char *argv[])
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     Application::setUp();
-    // As the program's main() has them, so that a draw costs what it costs there.
-    const FocusRules focusRules;
-    const CalculatorAccessibility calculatorsForScreenReaders;
     if (display.isEmpty())
         qunsetenv("QT_QPA_PLATFORM");
     else

@@ -1,7 +1,5 @@
 // The program's start, as its main() does it, up to the board's first paint.
-#include "addons/CalcPopup.h"
 #include "application/Application.h"
-#include "application/FormFocus.h"
 #include "FirstPaint.h"
 #include "utombala.h"
 
@@ -10,8 +8,6 @@ using namespace platform;
 int main(int argc, char *argv[])
 {
     Application app(argc, argv);
-    const FocusRules focusRules;
-    const CalculatorAccessibility calculatorsForScreenReaders;
     TForm1 form;
     FirstPaint watcher;
     form.centralWidget()->installEventFilter(&watcher);

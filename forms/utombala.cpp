@@ -26,7 +26,6 @@
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QMenuBar>
 #include <QShortcut>
 
 #include <array>
@@ -116,7 +115,7 @@ Panel *makePanel(QWidget *parent, QStringView name, const QRect &geometry, const
 
 } // namespace
 
-TForm1::TForm1(QWidget *parent) : QMainWindow(parent)
+TForm1::TForm1(QWidget *parent) : MainWindow(parent)
 {
     Form1 = this;
     setWindowTitle(u" ZELVAN  TOMBALA"_s);
@@ -236,18 +235,22 @@ void TForm1::describeGame()
     Panel1->setAccessibleName(u"Kalan çekiliş sayısı: %1"_s.arg(state.remainingCount));
 }
 
+Announcer &TForm1::announcer() const
+{
+    return m_announcer ? *m_announcer : Announcer::desktop();
+}
+
 void TForm1::announceDraw()
 {
     const DrawState &state = *m_drawState;
-    Announcer::current().say(
-        u"%1. Kalan %2"_s.arg(state.lastDrawn).arg(state.remainingCount),
-        u"Son çekilen %1. Kalan %2"_s.arg(state.lastDrawn).arg(state.remainingCount));
+    announcer().say(u"%1. Kalan %2"_s.arg(state.lastDrawn).arg(state.remainingCount),
+                    u"Son çekilen %1. Kalan %2"_s.arg(state.lastDrawn).arg(state.remainingCount));
 }
 
 void TForm1::announceNewGame()
 {
-    Announcer::current().say(u"Yeni oyun, tahta boş. Kalan %1"_s.arg(m_drawState->remainingCount),
-                             u"Tahta boş. Kalan %1"_s.arg(m_drawState->remainingCount));
+    announcer().say(u"Yeni oyun, tahta boş. Kalan %1"_s.arg(m_drawState->remainingCount),
+                    u"Tahta boş. Kalan %1"_s.arg(m_drawState->remainingCount));
 }
 
 void TForm1::FormCreate()
@@ -361,7 +364,7 @@ void TForm1::keyPressEvent(QKeyEvent *event)
     QWidget *focus = QApplication::focusWidget();
     const std::optional<QChar> typed = typedCharacter(*event);
     if ((focus && focus != this) || !typed) {
-        QMainWindow::keyPressEvent(event);
+        MainWindow::keyPressEvent(event);
         return;
     }
     Application::guard([&] { FormKeyPress(*typed); });

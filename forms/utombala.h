@@ -2,11 +2,12 @@
 
 #include "DrawState.h"
 
-#include <QMainWindow>
+#include "application/MainWindow.h"
 
 #include <memory>
 
 namespace platform {
+class Announcer;
 class Memo;
 class Panel;
 class PushButton;
@@ -17,7 +18,7 @@ class QLabel;
 class QMenuBar;
 
 // The caller's board: the program's main window and the owner of the game.
-class TForm1 : public QMainWindow
+class TForm1 : public platform::MainWindow
 {
     Q_OBJECT
 
@@ -42,6 +43,10 @@ public:
 
     DrawState &drawState() { return *m_drawState; }
     const DrawState &drawState() const { return *m_drawState; }
+
+    // Tells a screen-reader user through announcer in place of the desktop's;
+    // nullptr brings that back. The caller keeps it alive while it is in place.
+    void setAnnouncer(platform::Announcer *announcer) { m_announcer = announcer; }
 
     // The cell of number n, 1 <= n <= 90, found by its name.
     platform::Panel *cellOf(int n) const;
@@ -77,7 +82,10 @@ private:
     void announceDraw();
     void announceNewGame();
 
+    platform::Announcer &announcer() const;
+
     std::unique_ptr<DrawState> m_drawState;
+    platform::Announcer *m_announcer = nullptr;
     // The session's end was agreed to: the close that its quit sends asks nothing.
     bool m_closeAgreed = false;
 };

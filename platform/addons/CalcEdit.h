@@ -7,8 +7,6 @@
 #include <functional>
 #include <utility>
 
-class QAccessibleInterface;
-
 namespace platform {
 
 class CalcPopup;
@@ -106,9 +104,5 @@ private:
     QList<std::pair<QString, QString>> m_untoldPutBacks;
     CalcPopup *m_popup = nullptr;
 };
-
-// The accessible form of a numeric field, which gives screen readers its
-// text whole; CalculatorAccessibility installs it.
-QAccessibleInterface *numericFieldAccessible(const QString &key, QObject *object);
 
 } // namespace platform

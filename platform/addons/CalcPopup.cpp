@@ -2,17 +2,16 @@
 
 #include "addons/CalcEdit.h"
 #include "addons/CalculatorKeypad.h"
+#include "core/AccessibleFactory.h"
 #include "core/NumericText.h"
 #include "os/Announcer.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
-#include <QDialog>
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLocale>
-#include <QMessageBox>
 #include <QToolButton>
 
 using namespace Qt::StringLiterals;
@@ -21,19 +20,10 @@ namespace platform {
 
 namespace {
 
-QList<CalcPopup *> shownCalculators(const QWidget *window)
-{
-    QList<CalcPopup *> shown;
-    for (CalcPopup *popup : window->findChildren<CalcPopup *>()) {
-        if (popup->isVisible())
-            shown << popup;
-    }
-    return shown;
-}
-
 // A popup window is no child of its window for screen readers, nor of the
 // application: on its own it is never found, and its focus belongs to no
-// window they know. The calculator hangs below the window it drops from.
+// window they know. The calculator hangs below the window it drops from,
+// which lists it (a Dialog does).
 class CalculatorAccessible final : public QAccessibleWidget
 {
 public:
@@ -49,70 +39,13 @@ public:
     }
 };
 
-// A dialog, with the calculators shown below its fields after its own children.
-class DialogAccessible final : public QAccessibleWidget
+QAccessibleInterface *calculatorAccessible(const QString &, QObject *object)
 {
-public:
-    explicit DialogAccessible(QDialog *dialog) : QAccessibleWidget(dialog, QAccessible::Dialog) {}
-
-    int childCount() const override
-    {
-        return QAccessibleWidget::childCount() + int(shownCalculators(widget()).size());
-    }
-
-    QAccessibleInterface *child(int index) const override
-    {
-        const int own = QAccessibleWidget::childCount();
-        if (index < own)
-            return QAccessibleWidget::child(index);
-        const QList<CalcPopup *> calculators = shownCalculators(widget());
-        return index - own < calculators.size()
-                   ? QAccessible::queryAccessibleInterface(calculators.at(index - own))
-                   : nullptr;
-    }
-
-    int indexOfChild(const QAccessibleInterface *child) const override
-    {
-        const int own = QAccessibleWidget::indexOfChild(child);
-        if (own >= 0 || !child)
-            return own;
-        const auto *calculator = qobject_cast<CalcPopup *>(child->object());
-        const qsizetype at = shownCalculators(widget()).indexOf(calculator);
-        return at < 0 ? -1 : QAccessibleWidget::childCount() + int(at);
-    }
-};
-
-QAccessibleInterface *calculatorFactory(const QString &, QObject *object)
-{
-    if (auto *popup = qobject_cast<CalcPopup *>(object))
-        return new CalculatorAccessible(popup);
-    auto *dialog = qobject_cast<QDialog *>(object);
-    if (dialog && dialog->isWindow() && !qobject_cast<QMessageBox *>(dialog))
-        return new DialogAccessible(dialog);
-    return nullptr;
+    auto *popup = qobject_cast<CalcPopup *>(object);
+    return popup ? new CalculatorAccessible(popup) : nullptr;
 }
 
 } // namespace
-
-namespace {
-// The first of two to go would take the other's factories with it.
-int calculatorAccessibilityAlive = 0;
-} // namespace
-
-CalculatorAccessibility::CalculatorAccessibility()
-{
-    Q_ASSERT_X(calculatorAccessibilityAlive == 0, "CalculatorAccessibility", "one at a time");
-    ++calculatorAccessibilityAlive;
-    QAccessible::installFactory(numericFieldAccessible);
-    QAccessible::installFactory(calculatorFactory);
-}
-
-CalculatorAccessibility::~CalculatorAccessibility()
-{
-    QAccessible::removeFactory(calculatorFactory);
-    QAccessible::removeFactory(numericFieldAccessible);
-    --calculatorAccessibilityAlive;
-}
 
 QChar CalcPopup::decimalSeparator() const
 {
@@ -122,6 +55,7 @@ QChar CalcPopup::decimalSeparator() const
 
 CalcPopup::CalcPopup(QWidget *parent) : QFrame(parent, Qt::Popup)
 {
+    installAccessibleFactory(calculatorAccessible);
     setObjectName(u"calculator"_s);
     setAccessibleName(u"Hesap makinesi"_s);
     setFrameStyle(QFrame::Panel | QFrame::Raised);
@@ -224,7 +158,7 @@ void CalcPopup::tellDisplay(const QString &before, const CalculatorKey &key)
     const QString shown = displayText();
     if (shown == before || shown == key.typed || shown == key.caption)
         return;
-    Announcer::current().say(shown, QString());
+    (m_announcer ? *m_announcer : Announcer::desktop()).say(shown, QString());
 }
 
 void CalcPopup::keyPressEvent(QKeyEvent *event)

@@ -9,6 +9,7 @@ class QToolButton;
 
 namespace platform {
 
+class Announcer;
 struct CalculatorKey;
 
 // The calculator that drops down below a numeric field. It closes with its
@@ -28,6 +29,10 @@ public:
     // The key in the grid whose caption is text, for tests and accessibility.
     QToolButton *button(const QString &text) const;
 
+    // Tells a screen-reader user through announcer in place of the desktop's;
+    // nullptr brings that back. The caller keeps it alive while it is in place.
+    void setAnnouncer(Announcer *announcer) { m_announcer = announcer; }
+
 Q_SIGNALS:
     // Emitted once with a result, just before the popup closes.
     void resultChosen(double value);
@@ -43,21 +48,9 @@ private:
     void refresh();
 
     Calculator m_calculator;
+    Announcer *m_announcer = nullptr;
     QLabel *m_display = nullptr;
     QList<QToolButton *> m_buttons;
-};
-
-// While it lives, screen readers read a numeric field's text whole and find a
-// calculator that is shown, below the dialog of its field, with its display
-// and keys. Dialogs created before it
-// do not list it. The program makes one at its start; one at a time.
-class CalculatorAccessibility
-{
-public:
-    CalculatorAccessibility();
-    ~CalculatorAccessibility();
-    CalculatorAccessibility(const CalculatorAccessibility &) = delete;
-    CalculatorAccessibility &operator=(const CalculatorAccessibility &) = delete;
 };
 
 } // namespace platform

@@ -1,7 +1,8 @@
 #include "application/Application.h"
 
-#include "application/FormFocus.h"
-#include "application/WindowPlacement.h"
+#include "application/CenteredBox.h"
+#include "application/MainWindow.h"
+#include "application/QuestionBox.h"
 #include "os/AccessibilityBus.h"
 #include "os/Desktop.h"
 #include "os/NoDisplay.h"
@@ -17,7 +18,6 @@
 #include <QPointer>
 #include <QProxyStyle>
 #include <QPushButton>
-#include <QShowEvent>
 #include <QTranslator>
 
 using namespace Qt::StringLiterals;
@@ -53,14 +53,14 @@ int &programNameOnly(int argc, char **argv)
 // screen reader started later would never see the program. Appear whenever
 // the bus exists, as the desktop's own toolkits do; with nobody listening
 // that costs nothing.
-int &exposedToAccessibility(int &argc)
+void exposeToAccessibility()
 {
     if (!qEnvironmentVariableIsSet("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"))
         qputenv("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1");
-    return argc;
 }
 
-// Settles what Qt reads as it starts: the command line, and the environment.
+// Settles what Qt reads as it starts, the environment and the command line;
+// returns the argument count that Qt is to see.
 int &beforeQtStarts(int argc, char **argv)
 {
     doWithoutAbsentSessionBus();
@@ -71,7 +71,8 @@ int &beforeQtStarts(int argc, char **argv)
     if (!sessionBusAnswers)
         QCoreApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
     reportMissingDisplayWhileOpening();
-    return exposedToAccessibility(programNameOnly(argc, argv));
+    exposeToAccessibility();
+    return programNameOnly(argc, argv);
 }
 
 } // namespace
@@ -149,8 +150,8 @@ QString Application::errorBoxText(const QString &message)
 // box on it down too.
 static QWidget *boxParent()
 {
-    for (QWidget *window :
-         {QApplication::activeModalWidget(), QApplication::activeWindow(), shownMainWindow()}) {
+    for (QWidget *window : std::initializer_list<QWidget *>{
+             QApplication::activeModalWidget(), QApplication::activeWindow(), shownMainWindow()}) {
         if (window && window->isVisible())
             return window;
     }
@@ -189,38 +190,12 @@ static QStyle *boxStyle()
     return style;
 }
 
-namespace {
-
-// Centred like every window of the program. A message box sets its own size
-// as it is shown: it is centred after that.
-class CenteredBox : public QMessageBox
-{
-public:
-    CenteredBox(Icon icon, const QString &title, const QString &text, StandardButtons buttons,
-                QWidget *parent)
-        : QMessageBox(icon, title, text, buttons, parent)
-    {
-        // Not placed over the parent by Qt.
-        setAttribute(Qt::WA_Moved);
-    }
-
-protected:
-    void showEvent(QShowEvent *event) override
-    {
-        QMessageBox::showEvent(event);
-        if (!event->spontaneous())
-            centerAsShown(this);
-    }
-};
-
-} // namespace
-
 // Runs the box and gives the window under it back its focus.
 static int execBox(QMessageBox &box)
 {
     const QPointer<QWidget> under = box.parentWidget() ? box.parentWidget()->window() : nullptr;
     const int answer = box.exec();
-    focusAsReactivated(under);
+    MainWindow::focusAsReactivated(under);
     return answer;
 }
 
@@ -235,13 +210,8 @@ void Application::showErrorBox(const QString &message)
 
 bool Application::askYesNo(const QString &question)
 {
-    CenteredBox box(QMessageBox::Question, u"Uyarı"_s, question, QMessageBox::Yes | QMessageBox::No,
-                    boxParent());
+    QuestionBox box(question, boxParent());
     box.setStyle(boxStyle());
-    box.setWindowModality(Qt::ApplicationModal);
-    box.setDefaultButton(QMessageBox::No);
-    box.setEscapeButton(QMessageBox::No);
-    box.setProperty(titleIsItsRole, true);
     return execBox(box) == QMessageBox::Yes;
 }
 

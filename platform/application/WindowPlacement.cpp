@@ -1,10 +1,10 @@
 #include "application/WindowPlacement.h"
 
+#include "application/MainWindow.h"
 #include "os/WindowManager.h"
 
 #include <QApplication>
 #include <QEvent>
-#include <QMainWindow>
 #include <QObject>
 #include <QScreen>
 #include <QStyle>
@@ -66,16 +66,6 @@ protected:
 };
 
 } // namespace
-
-QWidget *shownMainWindow()
-{
-    const QList<QWidget *> windows = QApplication::topLevelWidgets();
-    for (QWidget *window : windows) {
-        if (window->isVisible() && qobject_cast<QMainWindow *>(window))
-            return window;
-    }
-    return nullptr;
-}
 
 QScreen *homeScreen(const QWidget *window)
 {

@@ -5,9 +5,6 @@ class QWidget;
 
 namespace platform {
 
-// The program's main window while it is shown, or none.
-QWidget *shownMainWindow();
-
 // The screen that the program's windows open on: the one that holds the main
 // window once it is shown, so that on a laptop with a projector the dialogs
 // and boxes come up where the board is; before that, the window's own.

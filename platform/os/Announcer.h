@@ -21,14 +21,7 @@ public:
     // instead, once, when speech is back.
     virtual void say(const QString &text, const QString &state) = 0;
 
-    // The desktop's announcer, unless a test has put its own in place.
-    static Announcer &current();
-    // Puts announcer in place of the desktop's, nullptr brings that back; the
-    // caller keeps it alive while it is in place.
-    static void replace(Announcer *announcer);
-
-private:
-    // The platform's own, made on first use; needs the application object.
+    // The desktop's own, made on first use; needs the application object.
     static Announcer &desktop();
 };
 

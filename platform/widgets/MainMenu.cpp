@@ -21,31 +21,49 @@ namespace {
 // reader on Qt 6.4.2; Qt 6.8.2's bridge still holds and plays keys so.
 // tst_mainwindow loneAltBesideAScreenReader plays the bridge's part, and
 // fails without the filter on both.
+//
+// The keys are played to the window system's window, which the widget gets
+// as it is first shown (and again should Qt make it anew): the filter follows.
 class ReplayedAltFilter final : public QObject
 {
 public:
-    explicit ReplayedAltFilter(QMenuBar *menu) : QObject(menu), m_menu(menu) {}
+    ReplayedAltFilter(QMenuBar *menu, QWidget *window) : QObject(menu), m_window(window)
+    {
+        window->installEventFilter(this);
+        followHandle();
+    }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
+        if (watched == m_window) {
+            if (event->type() == QEvent::Show || event->type() == QEvent::WinIdChange)
+                followHandle();
+            return false;
+        }
         if ((event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease) ||
-            event->spontaneous() || watched != m_menu->window()->windowHandle())
+            event->spontaneous() || watched != m_window->windowHandle())
             return false;
         const int key = static_cast<QKeyEvent *>(event)->key();
         return key == Qt::Key_Alt || key == Qt::Key_Meta;
     }
 
 private:
-    QMenuBar *m_menu;
+    void followHandle()
+    {
+        // Installing again on the same window changes nothing.
+        if (QWindow *handle = m_window->windowHandle())
+            handle->installEventFilter(this);
+    }
+
+    QWidget *m_window;
 };
 
 } // namespace
 
 MainMenu::MainMenu(QWidget *window) : QMenuBar(window)
 {
-    // On the application, since the window may have no handle of its own yet.
-    qApp->installEventFilter(new ReplayedAltFilter(this));
+    new ReplayedAltFilter(this, window);
     auto *f10 = new QShortcut(QKeySequence(Qt::Key_F10), window);
     f10->setContext(Qt::WindowShortcut);
     connect(f10, &QShortcut::activated, this, &MainMenu::toggleKeyboardMode);

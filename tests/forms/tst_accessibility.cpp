@@ -6,7 +6,6 @@
 #include "addons/CalcPopup.h"
 #include "addons/SolidProgress.h"
 #include "application/Application.h"
-#include "application/FormFocus.h"
 #include "Board.h"
 #include "BoxAnswerer.h"
 #include "MakerInfo.h"
@@ -163,8 +162,6 @@ private Q_SLOTS:
     void initTestCase()
     {
         Application::setUp();
-        m_focusRules = std::make_unique<FocusRules>();
-        m_calculators = std::make_unique<CalculatorAccessibility>();
         QAccessible::setActive(true);
     }
     // Every function starts with a fresh board with no wait, shown and active.
@@ -191,9 +188,6 @@ private Q_SLOTS:
     void fieldFocusToldBeforeItsChanges();
 
 private:
-    // The program's focus and screen-reader rules, made as its main() makes them.
-    std::unique_ptr<FocusRules> m_focusRules;
-    std::unique_ptr<CalculatorAccessibility> m_calculators;
     std::unique_ptr<Board> m_board;
 };
 

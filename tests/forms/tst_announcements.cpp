@@ -1,11 +1,10 @@
-#include "utombala.h"
-
-#include "addons/SolidProgress.h"
+#include "Board.h"
 #include "BoxAnswerer.h"
 #include "os/Announcer.h"
-#include "widgets/PushButton.h"
 
 #include <QTest>
+
+#include <memory>
 
 using namespace Qt::StringLiterals;
 using namespace platform;
@@ -16,8 +15,6 @@ namespace {
 class RecordingAnnouncer final : public Announcer
 {
 public:
-    RecordingAnnouncer() { Announcer::replace(this); }
-    ~RecordingAnnouncer() override { Announcer::replace(nullptr); }
     void say(const QString &text, const QString &state) override
     {
         said << text;
@@ -28,26 +25,16 @@ public:
     QStringList states;
 };
 
-// A board with no wait, so that a whole game is quick.
-struct Board {
-    Board()
-    {
-        form.drawState().delaySteps = 0;
-        form.progressbar1->setMaximum(0);
-        form.show();
+// The number each draw gave, in order.
+QList<int> draw(Board &board, int times)
+{
+    QList<int> drawn;
+    for (int i = 0; i < times; ++i) {
+        board.click();
+        drawn << board.form.drawState().lastDrawn;
     }
-    // The number each draw gave, in order.
-    QList<int> draw(int times)
-    {
-        QList<int> drawn;
-        for (int i = 0; i < times; ++i) {
-            form.Button1Click();
-            drawn << form.drawState().lastDrawn;
-        }
-        return drawn;
-    }
-    TForm1 form;
-};
+    return drawn;
+}
 
 } // namespace
 
@@ -58,12 +45,31 @@ class TestAnnouncements : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    // Every function starts with a fresh board with no wait, shown and
+    // active, that speaks to m_announcer.
+    void init()
+    {
+        m_announcer = std::make_unique<RecordingAnnouncer>();
+        m_board = std::make_unique<Board>();
+        m_board->form.setAnnouncer(m_announcer.get());
+        m_board->setDelay(0);
+        QVERIFY(m_board->show());
+    }
+    void cleanup()
+    {
+        m_board.reset();
+        m_announcer.reset();
+    }
     void eachDrawSaysNumberAndDrawsLeft_data();
     void eachDrawSaysNumberAndDrawsLeft();
     void refusedDrawLeavesTheSayingToTheBox();
     void newGame_data();
     void newGame();
     void nothingIsSaidAtStart();
+
+private:
+    std::unique_ptr<RecordingAnnouncer> m_announcer;
+    std::unique_ptr<Board> m_board;
 };
 
 void TestAnnouncements::eachDrawSaysNumberAndDrawsLeft_data()
@@ -77,9 +83,9 @@ void TestAnnouncements::eachDrawSaysNumberAndDrawsLeft_data()
 void TestAnnouncements::eachDrawSaysNumberAndDrawsLeft()
 {
     QFETCH(int, draws);
-    RecordingAnnouncer announcer;
-    Board board;
-    const QList<int> drawn = board.draw(draws);
+    RecordingAnnouncer &announcer = *m_announcer;
+    Board &board = *m_board;
+    const QList<int> drawn = draw(board, draws);
 
     QStringList expected;
     QStringList states;
@@ -93,9 +99,9 @@ void TestAnnouncements::eachDrawSaysNumberAndDrawsLeft()
 
 void TestAnnouncements::refusedDrawLeavesTheSayingToTheBox()
 {
-    RecordingAnnouncer announcer;
-    Board board;
-    board.draw(90);
+    RecordingAnnouncer &announcer = *m_announcer;
+    Board &board = *m_board;
+    draw(board, 90);
     announcer.said.clear();
 
     // The screen reader reads the refusal box itself: telling it again would
@@ -125,11 +131,11 @@ void TestAnnouncements::newGame()
     QFETCH(int, drawsBefore);
     QFETCH(QMessageBox::StandardButton, answer);
     QFETCH(QStringList, said);
-    RecordingAnnouncer announcer;
-    Board board;
+    RecordingAnnouncer &announcer = *m_announcer;
+    Board &board = *m_board;
     {
         BoxAnswerer ok(QMessageBox::Ok);
-        board.draw(std::min(drawsBefore, 90));
+        draw(board, std::min(drawsBefore, 90));
         if (drawsBefore > 90) {
             QTest::keyClick(&board.form, Qt::Key_Return);
             QTRY_COMPARE(ok.boxes().size(), 1);
@@ -145,10 +151,7 @@ void TestAnnouncements::newGame()
 
 void TestAnnouncements::nothingIsSaidAtStart()
 {
-    RecordingAnnouncer announcer;
-    Board board;
-    QVERIFY(QTest::qWaitForWindowExposed(&board.form));
-    QCOMPARE(announcer.said, QStringList());
+    QCOMPARE(m_announcer->said, QStringList());
 }
 
 QTEST_MAIN(TestAnnouncements)

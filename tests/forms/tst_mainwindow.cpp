@@ -200,6 +200,8 @@ private Q_SLOTS:
     void keysDuringWaitComeAfter();
     void keys_data();
     void keys();
+    void focusOnReactivation_data();
+    void focusOnReactivation();
     void closeQuestion_data();
     void closeQuestion();
     void newGame_data();
@@ -578,6 +580,72 @@ void TestMainWindow::keys()
     QCOMPARE(focus ? focus->objectName() : QString(), focusAfter);
     if (draws == 0)
         QCOMPARE(form.Memo1->toPlainText(), memoText);
+}
+
+void TestMainWindow::focusOnReactivation_data()
+{
+    // "Button1", "Memo1", "" for none after a draw, "TForm1" for the window
+    // itself, as the menu bar leaves it after a draw
+    QTest::addColumn<QString>("focusBefore");
+    QTest::addColumn<bool>("minimized"); // restored from minimised, else another window was active
+    QTest::addColumn<QString>("focusAfter");
+    QTest::addColumn<int>("drawsByEnter"); // what Enter then draws
+    for (const bool minimized : {false, true}) {
+        const char *how = minimized ? "restored" : "reactivated";
+        QTest::addRow("%s, none: the button", how) << QString() << minimized << u"Button1"_s << 1;
+        QTest::addRow("%s, the window itself: the button", how)
+            << u"TForm1"_s << minimized << u"Button1"_s << 1;
+        QTest::addRow("%s, the button keeps it", how)
+            << u"Button1"_s << minimized << u"Button1"_s << 1;
+        QTest::addRow("%s, the list keeps it, and Enter there draws nothing", how)
+            << u"Memo1"_s << minimized << u"Memo1"_s << 0;
+    }
+}
+
+void TestMainWindow::focusOnReactivation()
+{
+    QFETCH(QString, focusBefore);
+    QFETCH(bool, minimized);
+    QFETCH(QString, focusAfter);
+    QFETCH(int, drawsByEnter);
+
+    Board &board = *m_board;
+    TForm1 &form = board.form;
+    form.setObjectName(u"TForm1"_s);
+    if (focusBefore.isEmpty() || focusBefore == u"TForm1") {
+        // A draw leaves no control with the focus; the menu bar, entered and
+        // left, gives it to the window itself.
+        board.click();
+        QCOMPARE(QApplication::focusWidget(), nullptr);
+        if (!focusBefore.isEmpty()) {
+            board.key(Qt::Key_F10);
+            QVERIFY(form.MainMenu1->hasFocus());
+            board.key(Qt::Key_F10);
+            QCOMPARE(QApplication::focusWidget(), &form);
+        }
+    } else if (focusBefore == u"Memo1") {
+        QTest::mouseClick(form.Memo1->viewport(), Qt::LeftButton);
+        QCOMPARE(QApplication::focusWidget(), form.Memo1);
+    }
+    const int before = board.drawsDone();
+    if (minimized) {
+        form.showMinimized();
+        QTRY_VERIFY(form.isMinimized());
+        form.showNormal();
+        QTRY_VERIFY(!form.isMinimized());
+    } else {
+        QWidget other;
+        other.show();
+        other.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&other));
+    }
+    form.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+
+    QWidget *focus = QApplication::focusWidget();
+    QCOMPARE(focus ? focus->objectName() : QString(), focusAfter);
+    board.key(Qt::Key_Return);
+    QCOMPARE(board.drawsDone(), before + drawsByEnter);
 }
 
 void TestMainWindow::closeQuestion_data()

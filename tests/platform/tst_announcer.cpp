@@ -308,7 +308,7 @@ void TestAnnouncer::desktopSpeaksOnlyWhileAScreenReaderRuns()
     FakeSpeechService service(m_socket);
     service.start();
     QTRY_VERIFY(service.listening());
-    Announcer::current().say(u"1. Kalan 89"_s, u"Son çekilen 1. Kalan 89"_s);
+    Announcer::desktop().say(u"1. Kalan 89"_s, u"Son çekilen 1. Kalan 89"_s);
     // Let the launcher's answer and the speaking thread have their chance.
     QVERIFY(!QTest::qWaitFor([&] { return service.connections() > 0; }, 2000));
 
@@ -319,7 +319,7 @@ void TestAnnouncer::desktopSpeaksOnlyWhileAScreenReaderRuns()
     const auto spoken = [&] {
         const QString text = u"%1. Kalan %2"_s.arg(draw).arg(90 - draw);
         ++draw;
-        Announcer::current().say(text, QString());
+        Announcer::desktop().say(text, QString());
         return QTest::qWaitFor([&] { return service.spoken().contains(text); }, 3000);
     };
     QTRY_VERIFY_WITH_TIMEOUT(spoken(), speechPatience);

@@ -628,8 +628,6 @@ namespace {
 class RecordingAnnouncer final : public Announcer
 {
 public:
-    RecordingAnnouncer() { Announcer::replace(this); }
-    ~RecordingAnnouncer() override { Announcer::replace(nullptr); }
     void say(const QString &text, const QString &) override { said << text; }
 
     QStringList said;
@@ -661,6 +659,7 @@ void TestCalcEdit::calculatorDisplayIsTold()
     QTest::keyClick(fixture.field, Qt::Key_Down, Qt::AltModifier);
     CalcPopup *popup = fixture.field->findChild<CalcPopup *>();
     QVERIFY(popup->isVisible());
+    popup->setAnnouncer(&announcer);
     for (const QChar key : keys) {
         if (key == u'\b')
             QTest::keyClick(popup, Qt::Key_Backspace);

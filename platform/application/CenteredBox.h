@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QMessageBox>
+
+namespace platform {
+
+// A message box centred like every window of the program, not placed over
+// its parent by Qt. A message box sets its own size as it is shown: it is
+// centred after that.
+class CenteredBox : public QMessageBox
+{
+    Q_OBJECT
+
+public:
+    explicit CenteredBox(QWidget *parent);
+    CenteredBox(Icon icon, const QString &title, const QString &text, StandardButtons buttons,
+                QWidget *parent);
+
+protected:
+    void showEvent(QShowEvent *event) override;
+};
+
+} // namespace platform
