@@ -1,5 +1,6 @@
 #include "DrawState.h"
 
+#include <algorithm>
 #include <chrono>
 #include <utility>
 
@@ -15,7 +16,12 @@ std::uint64_t DrawState::clockSeed()
 {
     using Clock = std::conditional_t<std::chrono::high_resolution_clock::is_steady,
                                      std::chrono::high_resolution_clock, std::chrono::steady_clock>;
-    return static_cast<std::uint64_t>(Clock::now().time_since_epoch().count());
+    static std::uint64_t last = 0;
+    const auto now = static_cast<std::uint64_t>(Clock::now().time_since_epoch().count());
+    // Two quick new games within one tick of a coarse clock would play the
+    // same order.
+    last = std::max(now, last + 1);
+    return last;
 }
 
 void DrawState::seed()

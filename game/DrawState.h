@@ -45,7 +45,9 @@ public:
     // 1 <= n <= 90
     CellState cellStateOf(std::int32_t n) const;
 
-    // The source a default-constructed state seeds from.
+    // The source a default-constructed state seeds from: the clock, and never
+    // the same seed twice in a process, however quickly asked again. Called
+    // from one thread.
     static std::uint64_t clockSeed();
 
 private:

@@ -197,6 +197,8 @@ private Q_SLOTS:
     void waitShowsHourglass();
     void noWait();
     void refusedDraw();
+    void lastNumberOfAGame_data();
+    void lastNumberOfAGame();
     void keysDuringWaitComeAfter();
     void keys_data();
     void keys();
@@ -476,6 +478,48 @@ void TestMainWindow::refusedDraw()
     QCOMPARE(answerer.boxes().size(), 2);
     QCOMPARE(answerer.boxes().last().text, box.text);
     checkBoard(form, drawn);
+}
+
+void TestMainWindow::lastNumberOfAGame_data()
+{
+    QTest::addColumn<int>("last");
+    QTest::newRow("90, the highest") << 90;
+    QTest::newRow("1, the lowest") << 1;
+}
+
+// The number left till last is drawn like any other, and only then are the
+// draws refused.
+void TestMainWindow::lastNumberOfAGame()
+{
+    QFETCH(int, last);
+    // The first seed whose game leaves last till last.
+    std::uint64_t seed = 1;
+    for (;; ++seed) {
+        DrawState game([seed] { return seed; });
+        for (int i = 0; i < 89; ++i)
+            game.drawNumber();
+        if (game.drawnTable[last] == 0)
+            break;
+    }
+    m_board = std::make_unique<Board>(seed);
+    Board &board = *m_board;
+    TForm1 &form = board.form;
+    board.setDelay(0);
+    QVERIFY(board.show());
+    board.draw(89);
+    QCOMPARE(form.drawState().drawnTable[last], 0);
+
+    BoxAnswerer ok(QMessageBox::Ok);
+    board.click();
+    QCOMPARE(ok.boxes().size(), 0);
+    QCOMPARE(form.drawState().lastDrawn, last);
+    QCOMPARE(form.pncekilen->caption(), QString::number(last));
+    QCOMPARE(form.Panel1->caption(), u"0"_s);
+    QCOMPARE(wrongCellColors(form), QString());
+
+    board.click();
+    QTRY_COMPARE(ok.boxes().size(), 1);
+    QCOMPARE(ok.boxes().constFirst().text, u"Tombaladaki Tüm Sayılar Tamamlandı."_s);
 }
 
 void TestMainWindow::keysDuringWaitComeAfter()

@@ -59,6 +59,8 @@ private Q_SLOTS:
     void sameSeedSameOrder();
     void clockSeededStatesDiffer();
     void hasUndrawnReadsTable();
+    void lastNumberLeft_data();
+    void lastNumberLeft();
 };
 
 void TestDrawState::freshState()
@@ -206,11 +208,16 @@ void TestDrawState::sameSeedSameOrder()
 void TestDrawState::clockSeededStatesDiffer()
 {
     // Two games started one right after the other, as by two quick new games,
-    // do not play the same order: the clock moves on between the seeds.
+    // do not play the same order, even within one tick of the clock.
     DrawState a;
     DrawState b;
     QVERIFY(drawMany(a, 90) != drawMany(b, 90));
-    QVERIFY(DrawState::clockSeed() != DrawState::clockSeed());
+    std::uint64_t previous = DrawState::clockSeed();
+    for (int i = 0; i < 1000; ++i) {
+        const std::uint64_t next = DrawState::clockSeed();
+        QVERIFY2(next > previous, qPrintable(QString::number(i)));
+        previous = next;
+    }
 }
 
 void TestDrawState::hasUndrawnReadsTable()
@@ -223,6 +230,32 @@ void TestDrawState::hasUndrawnReadsTable()
     state.remainingCount = 1;
     state.drawNumber();
     QVERIFY(!state.hasUndrawn());
+}
+
+void TestDrawState::lastNumberLeft_data()
+{
+    QTest::addColumn<int>("left");
+    QTest::newRow("1, the lowest") << 1;
+    QTest::newRow("45") << 45;
+    QTest::newRow("89") << 89;
+    QTest::newRow("90, the highest") << 90;
+}
+
+// With one number out of the game, whichever it is, it is still to come.
+void TestDrawState::lastNumberLeft()
+{
+    QFETCH(int, left);
+    DrawState state(fixedSeed(7));
+    for (int n = 1; n <= 90; ++n)
+        state.drawnTable[n] = n == left ? 0 : n;
+    state.remainingCount = 1;
+    state.lastDrawn = left == 90 ? 89 : 90;
+    state.previousDrawn = left == 1 ? 2 : 1;
+    QVERIFY(state.hasUndrawn());
+    QCOMPARE(state.drawNumber(), left);
+    QVERIFY(!state.hasUndrawn());
+    QCOMPARE(state.remainingCount, 0);
+    checkInvariants(state);
 }
 
 QTEST_APPLESS_MAIN(TestDrawState)

@@ -10,6 +10,11 @@
 using namespace Qt::StringLiterals;
 using namespace platform;
 
+Board::Board(std::uint64_t seed)
+{
+    form.drawState() = DrawState([seed]() mutable { return seed++; });
+}
+
 bool Board::show()
 {
     form.show();

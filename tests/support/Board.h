@@ -6,6 +6,8 @@
 #include <QColor>
 #include <QString>
 
+#include <cstdint>
+
 namespace platform {
 class Panel;
 } // namespace platform
@@ -16,6 +18,11 @@ class Panel;
 class Board
 {
 public:
+    // Its games seeded from seed, seed + 1 and so on, one for each game: the
+    // same games in every run, where the program's own seeds come from the
+    // clock.
+    explicit Board(std::uint64_t seed = 1);
+
     // Shows the window and waits until it is active; false if it never was.
     [[nodiscard]] bool show();
 
