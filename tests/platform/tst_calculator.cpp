@@ -50,7 +50,17 @@ void TestCalculator::sequences_data()
     QTest::newRow("one decimal point only") << 0.0 << u"1..5"_s << u"1,5"_s << false;
     QTest::newRow("backspace") << 0.0 << u"123←"_s << u"12"_s << false;
     QTest::newRow("backspace to nothing") << 0.0 << u"1←←"_s << u"0"_s << false;
+    QTest::newRow("backspace leaves a result whole") << 0.0 << u"12+3=←"_s << u"15"_s << false;
+    QTest::newRow("backspace leaves the start whole") << 500000.0 << u"←"_s << u"500000"_s << false;
+    QTest::newRow("backspace after an operation leaves its left side")
+        << 0.0 << u"12+←"_s << u"12"_s << false;
     QTest::newRow("sign") << 0.0 << u"5±"_s << u"-5"_s << false;
+    QTest::newRow("sign twice") << 0.0 << u"5±±"_s << u"5"_s << false;
+    QTest::newRow("sign of the start") << 0.0 << u"±"_s << u"0"_s << false;
+    QTest::newRow("sign of a typed 0") << 7.0 << u"0±"_s << u"0"_s << false;
+    QTest::newRow("sign of 0 and a separator") << 0.0 << u"0.±"_s << u"0,"_s << false;
+    QTest::newRow("sign of a zero result") << 0.0 << u"5-5=±"_s << u"0"_s << false;
+    QTest::newRow("sign of a result") << 0.0 << u"2*3=±"_s << u"-6"_s << false;
     QTest::newRow("clear") << 99.0 << u"+1C"_s << u"0"_s << false;
     QTest::newRow("division by zero") << 0.0 << u"5/0="_s << u"Hata"_s << true;
     QTest::newRow("a digit after an error starts again") << 0.0 << u"5/0=7"_s << u"7"_s << false;
