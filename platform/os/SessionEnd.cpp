@@ -18,22 +18,41 @@ void neverRestartWithSession()
 #endif
 }
 
+void answerSessionEnd(SessionEndRequest &request,
+                      const std::function<bool(bool interactionAllowed)> &mayEnd)
+{
+    const bool interactionAllowed = request.allowsInteraction();
+    if (!mayEnd(interactionAllowed))
+        request.cancel();
+    else if (interactionAllowed)
+        request.release();
+}
+
+#if QT_CONFIG(sessionmanager)
+namespace {
+
+class ManagerRequest final : public SessionEndRequest
+{
+public:
+    explicit ManagerRequest(QSessionManager &manager) : m_manager(manager) {}
+    bool allowsInteraction() const override { return m_manager.allowsInteraction(); }
+    void cancel() override { m_manager.cancel(); }
+    void release() override { m_manager.release(); }
+
+private:
+    QSessionManager &m_manager;
+};
+
+} // namespace
+#endif
+
 void onSessionEnd(QObject *context, std::function<bool(bool interactionAllowed)> mayEnd)
 {
 #if QT_CONFIG(sessionmanager)
     QObject::connect(qApp, &QGuiApplication::commitDataRequest, context,
                      [mayEnd = std::move(mayEnd)](QSessionManager &manager) {
-                         const bool interactionAllowed = manager.allowsInteraction();
-                         if (!mayEnd(interactionAllowed)) {
-                             // Not released: the interaction then ends with
-                             // the refusal. Released as well, Qt's X11 code
-                             // would tell the manager that the interaction was
-                             // over and the end could go on, then ask to
-                             // interact once more only to cancel.
-                             manager.cancel();
-                         } else if (interactionAllowed) {
-                             manager.release();
-                         }
+                         ManagerRequest request(manager);
+                         answerSessionEnd(request, mayEnd);
                      });
 #else
     Q_UNUSED(context);

@@ -17,4 +17,23 @@ void neverRestartWithSession();
 // Holds while context lives.
 void onSessionEnd(QObject *context, std::function<bool(bool interactionAllowed)> mayEnd);
 
+// One request of the session manager to end the session, as its answer sees it.
+class SessionEndRequest
+{
+public:
+    virtual ~SessionEndRequest() = default;
+    virtual bool allowsInteraction() const = 0;
+    // Refuses the end.
+    virtual void cancel() = 0;
+    // Tells the manager that the interaction with the user is over.
+    virtual void release() = 0;
+};
+
+// What onSessionEnd answers each request: mayEnd's false cancels it; true,
+// after an interaction, releases it. Not released too on a refusal: Qt's X11
+// code would tell the manager that the interaction was over and the end
+// could go on, then ask to interact once more only to cancel.
+void answerSessionEnd(SessionEndRequest &request,
+                      const std::function<bool(bool interactionAllowed)> &mayEnd);
+
 } // namespace platform
