@@ -159,13 +159,18 @@ void ScreenReaderWatch::watchListeners()
             [this](QDBusPendingCallWatcher *call) {
                 call->deleteLater();
                 const QDBusPendingReply<QString> address = *call;
-                if (address.isError() || !m_busName.isEmpty())
+                if (!m_busName.isEmpty())
                     return;
+                if (address.isError()) {
+                    listenersUnknowable();
+                    return;
+                }
                 static int connections = 0;
                 const QString name = u"tombala-screen-reader-watch-%1"_s.arg(++connections);
                 QDBusConnection bus = QDBusConnection::connectToBus(address.value(), name);
                 if (!bus.isConnected()) {
                     QDBusConnection::disconnectFromBus(name);
+                    listenersUnknowable();
                     return;
                 }
                 m_busName = name;

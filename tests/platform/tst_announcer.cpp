@@ -6,6 +6,7 @@
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusVariant>
+#include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -34,20 +35,21 @@ bool setScreenReaderEnabled(bool on)
     return setStatus(u"ScreenReaderEnabled"_s, on);
 }
 
-// A client of the accessibility bus, listening to events as a tool would.
+// A client of the accessibility bus, listening to events as a tool would;
+// each by a connection name of its own.
 class BusListener
 {
 public:
-    BusListener()
+    explicit BusListener(const QString &name = u"test-bus-listener"_s) : m_name(name)
     {
         const QDBusMessage get = QDBusMessage::createMethodCall(
             u"org.a11y.Bus"_s, u"/org/a11y/bus"_s, u"org.a11y.Bus"_s, u"GetAddress"_s);
         const QDBusMessage address = QDBusConnection::sessionBus().call(get);
         if (address.type() == QDBusMessage::ReplyMessage && !address.arguments().isEmpty())
             m_bus =
-                QDBusConnection::connectToBus(address.arguments().constFirst().toString(), name);
+                QDBusConnection::connectToBus(address.arguments().constFirst().toString(), m_name);
     }
-    ~BusListener() { QDBusConnection::disconnectFromBus(name); }
+    ~BusListener() { QDBusConnection::disconnectFromBus(m_name); }
 
     bool listen(const QString &event)
     {
@@ -59,7 +61,7 @@ public:
     }
 
 private:
-    static inline const QString name = u"test-bus-listener"_s;
+    QString m_name;
     QDBusConnection m_bus{QString()};
 };
 
@@ -86,6 +88,7 @@ private Q_SLOTS:
     void survivesAServiceThatWasKilled();
     void frozenServiceLosesNoLaterSentence();
     void lateSentencesGiveWayToTheState();
+    void fullQueueDropsTheOldest();
 
     void watchFollowsTheLauncher();
     void watchHearsAReaderStartedByHand_data();
@@ -245,6 +248,33 @@ void TestAnnouncer::lateSentencesGiveWayToTheState()
                               speechPatience);
 }
 
+// More sentences than can wait, while the service is held up: the newest
+// are said, in order, and the oldest have gone.
+void TestAnnouncer::fullQueueDropsTheOldest()
+{
+    FakeSpeechService service(m_socket, true);
+    service.start();
+    QTRY_VERIFY(service.listening());
+    SpeechQueue speech;
+    // The speaking thread waits in the frozen service's greeting.
+    speech.say(u"1. Kalan 89"_s);
+    QTRY_COMPARE(service.connections(), 1);
+    const int count = int(SpeechQueue::maxWaiting) + 5;
+    QElapsedTimer said;
+    said.start();
+    QStringList all{u"1. Kalan 89"_s};
+    for (int n = 2; n <= count; ++n) {
+        all << u"%1. Kalan %2"_s.arg(n).arg(90 - n);
+        speech.say(all.constLast());
+    }
+    service.setFrozen(false);
+    const QStringList newest = all.mid(count - int(SpeechQueue::maxWaiting));
+    QTRY_VERIFY_WITH_TIMEOUT(!service.spoken().isEmpty(), speechPatience);
+    if (said.elapsed() >= SpeechQueue::staleAfter)
+        QSKIP("the machine was too slow for the sentences to stay news");
+    QTRY_COMPARE_WITH_TIMEOUT(service.spoken(), newest, speechPatience);
+}
+
 // The launcher's answer, then its change notices: no question at each draw.
 void TestAnnouncer::watchFollowsTheLauncher()
 {
@@ -288,13 +318,20 @@ void TestAnnouncer::watchHearsAReaderStartedByHand()
     ScreenReaderWatch watch;
     QTRY_VERIFY(watch.isKnown());
     {
-        BusListener listener;
+        BusListener tool;
         for (const QString &event : events)
-            QVERIFY(listener.listen(event));
-        if (reader)
-            QTRY_VERIFY(watch.isRunning());
-        else
-            QVERIFY(!QTest::qWaitFor([&] { return watch.isRunning(); }, 3000));
+            QVERIFY(tool.listen(event));
+        if (!reader) {
+            // A screen reader comes and goes beside the tool: the watch has
+            // heard of the tool by then, and of the tool alone at the end.
+            {
+                BusListener screenReader(u"test-screen-reader"_s);
+                QVERIFY(screenReader.listen(u"object:property-change:accessible-name"_s));
+                QVERIFY(screenReader.listen(u"document:load-complete"_s));
+                QTRY_VERIFY(watch.isRunning());
+            }
+        }
+        QTRY_COMPARE(watch.isRunning(), reader);
     }
     // The tool went away.
     QTRY_VERIFY(!watch.isRunning());
@@ -308,24 +345,31 @@ void TestAnnouncer::desktopSpeaksOnlyWhileAScreenReaderRuns()
     FakeSpeechService service(m_socket);
     service.start();
     QTRY_VERIFY(service.listening());
-    Announcer::desktop().say(u"1. Kalan 89"_s, u"Son çekilen 1. Kalan 89"_s);
-    // Let the launcher's answer and the speaking thread have their chance.
-    QVERIFY(!QTest::qWaitFor([&] { return service.connections() > 0; }, 2000));
+    Announcer &desktop = Announcer::desktop();
+    // A watch of the test's own asks the launcher after the announcer's, on
+    // the same connection, and hears its notices in the same dispatch: what
+    // it knows, the announcer knows too.
+    ScreenReaderWatch watch;
+    desktop.say(u"1. Kalan 89"_s, u"Son çekilen 1. Kalan 89"_s);
+    QTRY_VERIFY(watch.isKnown());
+    QVERIFY(!watch.isRunning());
+    QCOMPARE(service.connections(), 0);
 
     QVERIFY(setScreenReaderEnabled(true));
-    // The change notice may trail the answer to Set: each try says a
-    // sentence of its own.
-    int draw = 2;
-    const auto spoken = [&] {
-        const QString text = u"%1. Kalan %2"_s.arg(draw).arg(90 - draw);
-        ++draw;
-        Announcer::desktop().say(text, QString());
-        return QTest::qWaitFor([&] { return service.spoken().contains(text); }, 3000);
-    };
-    QTRY_VERIFY_WITH_TIMEOUT(spoken(), speechPatience);
+    QTRY_VERIFY(watch.isRunning());
+    desktop.say(u"2. Kalan 88"_s, QString());
+    QTRY_VERIFY_WITH_TIMEOUT(service.spoken().contains(u"2. Kalan 88"_s), speechPatience);
     QVERIFY(!service.spoken().contains(u"1. Kalan 89"_s));
+
     QVERIFY(setScreenReaderEnabled(false));
-    QTRY_VERIFY_WITH_TIMEOUT(!spoken(), speechPatience);
+    QTRY_VERIFY(!watch.isRunning());
+    desktop.say(u"3. Kalan 87"_s, QString());
+    QVERIFY(setScreenReaderEnabled(true));
+    QTRY_VERIFY(watch.isRunning());
+    desktop.say(u"4. Kalan 86"_s, QString());
+    QTRY_VERIFY_WITH_TIMEOUT(service.spoken().contains(u"4. Kalan 86"_s), speechPatience);
+    QCOMPARE(service.spoken(), (QStringList{u"2. Kalan 88"_s, u"4. Kalan 86"_s}));
+    QVERIFY(setScreenReaderEnabled(false));
 }
 
 QTEST_GUILESS_MAIN(TestAnnouncer)
