@@ -16,22 +16,89 @@
 
 #include <QAction>
 #include <QDesktopServices>
-#include <QElapsedTimer>
 #include <QPainter>
 #include <QPointer>
 #include <QScreen>
 #include <QTest>
+#include <QTimer>
 #include <QToolTip>
 #include <QUrl>
 
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 using namespace platform;
 
 namespace {
+
+// Whether the hint shows, and then goes, within windows of time: judged by
+// timers of the test's own, started as the wait begins and as the hint shows,
+// which the event loop serves in the order they fall due, the hint's own
+// timers among them. A busy machine delays them all alike: the verdict is
+// the same on any machine.
+class HintTimes : public QObject
+{
+public:
+    struct Window {
+        int earliest;
+        int latest;
+    };
+
+    // From now on: the hint is to show after a rest within rest, and go
+    // after a time on screen within shown.
+    HintTimes(Window rest, Window shown) : m_shown(shown)
+    {
+        start(rest);
+        qApp->installEventFilter(this);
+    }
+
+    bool shown() const { return m_showVerdict.has_value(); }
+    bool gone() const { return m_goneVerdict.has_value(); }
+    // Empty when the hint came (or went) in its window.
+    QString showVerdict() const { return m_showVerdict.value_or(u"not shown"_s); }
+    QString goneVerdict() const { return m_goneVerdict.value_or(u"not gone"_s); }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (!watched->inherits("QTipLabel"))
+            return false;
+        if (event->type() == QEvent::Show && !m_showVerdict) {
+            m_showVerdict = verdict();
+            start(m_shown);
+        } else if (event->type() == QEvent::Hide && m_showVerdict && !m_goneVerdict) {
+            m_goneVerdict = verdict();
+        }
+        return false;
+    }
+
+private:
+    void start(Window window)
+    {
+        for (auto [timer, after] :
+             {std::pair{&m_earliest, window.earliest}, std::pair{&m_latest, window.latest}}) {
+            timer->setSingleShot(true);
+            timer->setTimerType(Qt::PreciseTimer);
+            timer->start(after);
+        }
+    }
+    QString verdict() const
+    {
+        if (m_earliest.isActive())
+            return u"too early"_s;
+        return m_latest.isActive() ? QString() : u"too late"_s;
+    }
+
+    Window m_shown;
+    QTimer m_earliest;
+    QTimer m_latest;
+    std::optional<QString> m_showVerdict;
+    std::optional<QString> m_goneVerdict;
+};
 
 // Opens the dialog from the menu and runs steps inside its modal loop, after
 // it has become the active window.
@@ -510,22 +577,16 @@ void TestAboutDialog::hintTiming()
     TForm1 &form = m_board->form;
     withDialog(form, [&](Tfmbilgi *dialog) {
         TmyLabel3d *link = dialog->myLabel3d4;
-        QElapsedTimer resting;
         QTest::mouseMove(dialog->windowHandle(), QPoint(5, 5));
+        // About 500 ms of rest, then about 2500 ms on screen while the pointer stays.
+        const HintTimes times({450, 1000}, {2000, 3500});
         QTest::mouseMove(dialog->windowHandle(), link->mapTo(dialog, link->rect().center()));
-        resting.start();
-        // About 500 ms of rest: never sooner, and not much later even on a busy machine.
-        QTRY_VERIFY_WITH_TIMEOUT(QToolTip::isVisible(), 5000);
-        const qint64 shownAfter = resting.elapsed();
-        QVERIFY2(shownAfter >= 450, qPrintable(QString::number(shownAfter)));
-        QVERIFY2(shownAfter < 3000, qPrintable(QString::number(shownAfter)));
-        // Then about 2500 ms on screen while the pointer stays.
-        QElapsedTimer shown;
-        shown.start();
-        QTRY_VERIFY_WITH_TIMEOUT(!QToolTip::isVisible(), 10000);
-        const qint64 visibleFor = shown.elapsed();
-        QVERIFY2(visibleFor >= 2000, qPrintable(QString::number(visibleFor)));
-        QVERIFY2(visibleFor < 6000, qPrintable(QString::number(visibleFor)));
+        QTRY_VERIFY_WITH_TIMEOUT(times.shown(), 60000);
+        QCOMPARE(times.showVerdict(), QString());
+        QVERIFY(QToolTip::isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(times.gone(), 60000);
+        QCOMPARE(times.goneVerdict(), QString());
+        QVERIFY(!QToolTip::isVisible());
 
         // Once per visit: pausing on the link again brings no hint.
         const QPoint inside = link->mapTo(dialog, link->rect().center());
