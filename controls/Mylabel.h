@@ -69,11 +69,11 @@ protected:
     void mouseMoveEvent(QMouseEvent *event) override;
 
 private:
-    T3DEffect m_style3D = Normal3d;
-    platform::TColor m_shadeRightBottom = platform::clGray;
-    platform::TColor m_shadeLeftTop = platform::clWhite;
-    platform::TColor m_savedShadeLeftTop = platform::clWhite;
-    int m_hShadeOffSet = 5;
-    int m_vShadeOffSet = -5;
+    T3DEffect m_style3D = defaultStyle3D;
+    platform::TColor m_shadeRightBottom = defaultShadeRightBottom;
+    platform::TColor m_shadeLeftTop = defaultShadeLeftTop;
+    platform::TColor m_savedShadeLeftTop = defaultShadeLeftTop;
+    int m_hShadeOffSet = defaultHShadeOffSet;
+    int m_vShadeOffSet = defaultVShadeOffSet;
     bool m_shadeLTSet = false;
 };

@@ -294,10 +294,9 @@ void TForm1::Button1Click()
     for (std::int32_t v = 1; v <= state.delaySteps; ++v)
         progressbar1->setPosition(v);
 
-    if (!state.hasUndrawn()) {
-        busy.restore();
+    // The hourglass goes as the refusal leaves, before the error box shows.
+    if (!state.hasUndrawn())
         throw Exception(u"Tombaladaki Tüm Sayılar Tamamlandı"_s);
-    }
 
     const std::int32_t leavingPrevious = state.previousDrawn;
     const std::int32_t n = state.drawNumber();
