@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Waiting, as every script of the project does it: against a deadline, never
 # without a limit. Source it: . "$here/scripts/lib/wait.sh"
 
