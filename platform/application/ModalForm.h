@@ -13,8 +13,9 @@ namespace platform {
 // The dialog's window belongs to owner, the main window: the window system
 // then keeps it above the board while it is open, minimises and restores it
 // with the board and gives it no taskbar entry of its own (Windows' owner
-// window, X11's WM_TRANSIENT_FOR, Wayland's transient parent). Its life is
-// still the opening's alone.
+// window, X11's WM_TRANSIENT_FOR, Wayland's transient parent). Being owner's
+// child, it would go with owner at the latest; it is released as the
+// opening ends, whatever becomes of owner.
 template <typename Form, typename Prepare>
 void showModalAndRelease(QWidget *owner, Form *&instance, Prepare &&prepare)
 {
