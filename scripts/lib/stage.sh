@@ -38,3 +38,27 @@ print_summary() {
     printf '\n==== summary ====\n'
     printf '%s\n' "${summary[@]}"
 }
+
+# background LOG COMMAND [ARG ...]: starts COMMAND at the lowest priority, in
+# a session of its own, its output into LOG; its process id is then in
+# $background_pid. A stage joins it with joined.
+background() {
+    local log=$1
+    shift
+    rm -f "$log.status"
+    # shellcheck disable=SC2016 # expanded by the inner shell
+    setsid nice -n 19 bash -c '"${@:2}"; echo "$?" >"$1"' background "$log.status" "$@" \
+        >"$log" 2>&1 </dev/null &
+    # shellcheck disable=SC2034 # read by the script that sources this
+    background_pid=$!
+}
+
+# joined PID LOG: waits for the command that background started to end and
+# returns its status. A stage's subshell cannot wait for its parent's
+# children: it watches for the end, and reads the status that was left.
+joined() {
+    tail --pid="$1" -f /dev/null
+    local status
+    status=$(cat "$2.status" 2>/dev/null || echo 1)
+    return "$status"
+}
