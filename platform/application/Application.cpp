@@ -5,6 +5,7 @@
 #include "application/QuestionBox.h"
 #include "os/AccessibilityBus.h"
 #include "os/Desktop.h"
+#include "os/HeldKeys.h"
 #include "os/NoDisplay.h"
 #include "os/SessionBus.h"
 #include "os/SessionEnd.h"
@@ -98,6 +99,7 @@ bool Application::event(QEvent *event)
 void Application::setUp()
 {
     substituteDesignFonts();
+    releaseAltHeldByClosedWindows();
     loadTranslations(qtTranslationsDirectory());
     QGuiApplication::setWindowIcon(QIcon(u":/MAINICON.png"_s));
 }

@@ -43,7 +43,8 @@ public:
         bool m_outer;
     };
 
-    // Font substitutions, the standard buttons' translations and the icon;
+    // Font substitutions, Alt released for windows that close while it is
+    // down, the standard buttons' translations and the icon;
     // for any QApplication, so that tests can share it.
     static void setUp();
     // Loads the standard buttons' translation for the desktop's language from
