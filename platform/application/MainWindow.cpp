@@ -69,7 +69,10 @@ public:
     }
 
     // Applied already: the coming activation is to leave the focus alone.
-    void decided() { m_decided = !m_window->isActiveWindow(); }
+    // Already active again in Qt's eyes, as some platforms make it at once:
+    // nothing is to come. Not the window system's: Windows has activated the
+    // window as the box closed, and Qt hears of it only afterwards.
+    void decided() { m_decided = QApplication::activeWindow() != m_window; }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
