@@ -8,6 +8,7 @@ ManifestDPIAware true
 RequestExecutionLevel admin
 SetCompressor /SOLID lzma
 
+!include LogicLib.nsh
 !include MUI2.nsh
 !include x64.nsh
 
@@ -30,7 +31,10 @@ VIAddVersionKey /LANG=0 LegalCopyright "Zelvan"
 !define MUI_ICON "${ICON}"
 !define MUI_UNICON "${ICON}"
 !define MUI_ABORTWARNING
-!define MUI_FINISHPAGE_RUN "$INSTDIR\tombala.exe"
+; The installer runs as an administrator; the program, and a browser that
+; its link opens, must not. Explorer starts it, as the user at the desktop.
+!define MUI_FINISHPAGE_RUN
+!define MUI_FINISHPAGE_RUN_FUNCTION StartAsTheUser
 
 !insertmacro MUI_PAGE_WELCOME
 !insertmacro MUI_PAGE_DIRECTORY
@@ -43,6 +47,27 @@ VIAddVersionKey /LANG=0 LegalCopyright "Zelvan"
 !insertmacro MUI_LANGUAGE "English"
 !insertmacro MUI_LANGUAGE "Turkish"
 
+LangString RUNNING ${LANG_ENGLISH} "${PRODUCT} is running. Close it, then choose Retry."
+LangString RUNNING ${LANG_TURKISH} "${PRODUCT} açık. Programı kapatın, sonra Yeniden Dene'yi seçin."
+
+; A running copy holds tombala.exe open: Windows lets no one write or
+; delete it, and a reinstall or an uninstall would stop half way or leave
+; files behind. Asks until the copy is closed; Cancel, or a silent run,
+; ends the installer or uninstaller without touching anything.
+!macro WAIT_UNTIL_CLOSED
+    ${DoWhile} ${FileExists} "$INSTDIR\tombala.exe"
+        ClearErrors
+        FileOpen $0 "$INSTDIR\tombala.exe" a
+        ${IfNot} ${Errors}
+            FileClose $0
+            ${Break}
+        ${EndIf}
+        MessageBox MB_RETRYCANCEL|MB_ICONEXCLAMATION "$(RUNNING)" /SD IDCANCEL IDRETRY retry
+        Quit
+        retry:
+    ${Loop}
+!macroend
+
 Function .onInit
     SetShellVarContext all
     SetRegView 64
@@ -53,7 +78,12 @@ Function un.onInit
     SetRegView 64
 FunctionEnd
 
+Function StartAsTheUser
+    Exec '"$WINDIR\explorer.exe" "$INSTDIR\tombala.exe"'
+FunctionEnd
+
 Section "Install"
+    !insertmacro WAIT_UNTIL_CLOSED
     !include "${FILES}"
     WriteUninstaller "$INSTDIR\uninstall.exe"
     CreateShortcut "$SMPROGRAMS\${PRODUCT}.lnk" "$INSTDIR\tombala.exe" "" "$INSTDIR\tombala.exe" 0
@@ -71,6 +101,7 @@ Section "Install"
 SectionEnd
 
 Section "Uninstall"
+    !insertmacro WAIT_UNTIL_CLOSED
     Delete "$SMPROGRAMS\${PRODUCT}.lnk"
     !define UNINSTALLING
     !include "${FILES}"
