@@ -34,6 +34,8 @@ private Q_SLOTS:
     void closeAnsweredYesEnds();
     void announcesEachDrawOnce_data();
     void announcesEachDrawOnce();
+    void dialogTextHasItsDesignSize_data();
+    void dialogTextHasItsDesignSize();
     void cleanup();
 
 private:
@@ -61,6 +63,8 @@ private:
     static bool copyFolder(const QString &from, const QString &to);
     // The lines of a UTF-8 text file; none if there is no such file.
     static QStringList linesOf(const QString &path);
+    // The bounding box of the dark pixels (text) in area of shot.
+    static QRect inkIn(const QImage &shot, const QRect &area);
 
     ProgramUnderTest m_program;
     // Where Wine's browser finds "xdg-open": a stand-in that writes down
@@ -112,6 +116,18 @@ QStringList TestWindowsProgram::linesOf(const QString &path)
     if (!file.open(QIODevice::ReadOnly))
         return {};
     return QString::fromUtf8(file.readAll()).split(u'\n', Qt::SkipEmptyParts);
+}
+
+QRect TestWindowsProgram::inkIn(const QImage &shot, const QRect &area)
+{
+    QRect ink;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            if (qGray(shot.pixel(x, y)) < 96)
+                ink |= QRect(x, y, 1, 1);
+        }
+    }
+    return ink.translated(-area.topLeft());
 }
 
 void TestWindowsProgram::init()
@@ -478,6 +494,50 @@ void TestWindowsProgram::announcesEachDrawOnce()
     }
     QVERIFY2(said == expected, qPrintable(u"raised: [%1]; expected: [%2]"_s.arg(
                                    said.join(u" | "_s), expected.join(u" | "_s))));
+}
+
+void TestWindowsProgram::dialogTextHasItsDesignSize_data()
+{
+    QTest::addColumn<int>("menuIndex");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QRect>("area"); // in the dialog's client area
+    QTest::addColumn<QSize>("ink");
+
+    // The bitmap MS Sans Serif at 96 dpi: 8 pt, characters 11 pixels high,
+    // 13 to a line. Its 10 pt face, the one asked for by the height of its
+    // cell, draws them 41 x 13, 276 x 61 and 199 x 10.
+    QTest::newRow("Kaydet on the draw-speed dialog's button")
+        << 1 << Title::speed << QRect(71 + 3, 56 + 3, 113 - 6, 25 - 6) << QSize(32, 11);
+    QTest::newRow("About: the maker's lines, 13 pixels apart")
+        << 2 << Title::about << QRect(2 + 29, 2 + 155, 334, 65) << QSize(228, 51);
+    QTest::newRow("About: the version panel, bold")
+        << 2 << Title::about << QRect(2 + 78 + 3, 2 + 240 + 3, 230, 25) << QSize(169, 9);
+}
+
+void TestWindowsProgram::dialogTextHasItsDesignSize()
+{
+    QFETCH(int, menuIndex);
+    QFETCH(QString, title);
+    QFETCH(QRect, area);
+    QFETCH(QSize, ink);
+
+    const quint64 dialog = openFromMenu(menuIndex, title);
+    QVERIFY(dialog != 0);
+    QVERIFY(X11Session::waitUntilSettled(dialog));
+    const QRect client = X11Session::clientGeometry(dialog);
+    QImage shot;
+    QRect found;
+    // Once the dialog has painted its text.
+    (void)QTest::qWaitFor(
+        [&] {
+            shot = screen();
+            found = inkIn(shot, area.translated(client.topLeft()));
+            return found.size() == ink;
+        },
+        10000);
+    shot.copy(client).save(QDir::current().filePath(
+        u"windows-text-%1.png"_s.arg(menuIndex == 1 ? u"speed"_s : u"about"_s)));
+    QCOMPARE(found.size(), ink);
 }
 
 QTEST_MAIN(TestWindowsProgram)
