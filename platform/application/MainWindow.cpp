@@ -68,10 +68,11 @@ public:
         qApp->installEventFilter(this);
     }
 
-    // Applied already: the coming activation is to leave the focus alone.
-    // Already active again in Qt's eyes, as some platforms make it at once:
-    // nothing is to come. Not the window system's: Windows has activated the
-    // window as the box closed, and Qt hears of it only afterwards.
+    // Applied already: the coming activation is to leave the focus alone;
+    // none is to come when Qt has the window active again, as some platforms
+    // make it at once. Qt's active window, not the window system's: Windows
+    // has activated the window as the box closed, and Qt hears of it only
+    // afterwards, once the handler may have enabled the draw button.
     void decided() { m_decided = QApplication::activeWindow() != m_window; }
 
 protected:
