@@ -65,5 +65,5 @@ void TestTypedCharacter::typed()
     QCOMPARE(character ? QString(*character) : QString(), typed);
 }
 
-QTEST_APPLESS_MAIN(TestTypedCharacter)
+QTEST_GUILESS_MAIN(TestTypedCharacter)
 #include "tst_typedcharacter.moc"
