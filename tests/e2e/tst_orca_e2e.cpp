@@ -205,6 +205,21 @@ bool startLauncher(QProcess &launcher, const QProcessEnvironment &base)
     launcher.start(u"/usr/libexec/at-spi-bus-launcher"_s, {u"--launch-immediately"_s});
     return launcher.waitForStarted();
 }
+
+// Ends a launcher started above and the accessibility bus it started: the
+// launcher (at-spi2-core 2.46) leaves its bus running when it is terminated,
+// and that bus, which inherited the test's error output, would hold ctest
+// waiting for the end of that output long after the test.
+void stopLauncher(QProcess &launcher)
+{
+    QString buses;
+    if (launcher.state() == QProcess::Running)
+        buses = X11Session::run(u"pgrep"_s,
+                                {u"-P"_s, QString::number(launcher.processId()), u"dbus-daemon"_s});
+    X11Session::stop(launcher);
+    for (const QString &bus : buses.split(u'\n', Qt::SkipEmptyParts))
+        ::kill(pid_t(bus.toLongLong()), SIGTERM);
+}
 } // namespace
 
 void TestOrcaEndToEnd::initTestCase()
@@ -585,7 +600,7 @@ void TestOrcaEndToEnd::sessionBusFrozenAtStart()
     session.insert(u"XDG_RUNTIME_DIR"_s, runtime.path());
     QProcess launcher;
     QVERIFY(startLauncher(launcher, session));
-    const auto endLauncher = qScopeGuard([&] { X11Session::stop(launcher); });
+    const auto endLauncher = qScopeGuard([&] { stopLauncher(launcher); });
     QString accessibility;
     QVERIFY(QTest::qWaitFor(
         [&] { return !(accessibility = accessibilityBusAddress(u"--bus="_s + address)).isEmpty(); },
@@ -633,7 +648,7 @@ void TestOrcaEndToEnd::accessibilityBusStartedAgain()
     QVERIFY(control(u"orca-stop"_s));
     for (const pid_t process : {launcher, daemon, registry})
         QVERIFY(::kill(process, SIGKILL) == 0);
-    X11Session::stop(m_launcher);
+    stopLauncher(m_launcher);
     QVERIFY(startLauncher(m_launcher, QProcessEnvironment::systemEnvironment()));
     QString address;
     QVERIFY(QTest::qWaitFor(
@@ -694,7 +709,7 @@ void TestOrcaEndToEnd::accessibilityBusStartedAgain()
 void TestOrcaEndToEnd::cleanupTestCase()
 {
     // The session ends its own launcher, not one started in its place.
-    X11Session::stop(m_launcher);
+    stopLauncher(m_launcher);
 }
 
 QTEST_MAIN(TestOrcaEndToEnd)
