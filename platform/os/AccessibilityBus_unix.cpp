@@ -11,9 +11,12 @@
 #include <QDBusPendingReply>
 #include <QDBusServiceWatcher>
 #include <QDBusVirtualObject>
+#include <QMutex>
 #include <QObject>
 #include <QPointer>
 #include <QSet>
+
+#include <thread>
 
 using namespace Qt::StringLiterals;
 
@@ -30,20 +33,33 @@ enum Hook { HookDataVersion = 0, HookDataSize = 1, AddQObject = 3, RemoveQObject
 using ObjectHook = void (*)(QObject *);
 
 // The objects made while the bridge is being made, less those gone again.
+// Only those of the thread that makes the bridge: the bus's own thread makes
+// and ends objects of its own meanwhile, and one of those could be gone
+// before it is looked at (seen with UndefinedBehaviorSanitizer on Qt 6.4).
 QSet<QObject *> *madeMeanwhile = nullptr;
+std::thread::id madeOn;
+QMutex madeLock;
 ObjectHook previousAdd = nullptr;
 ObjectHook previousRemove = nullptr;
 
 void added(QObject *object)
 {
-    madeMeanwhile->insert(object);
+    if (std::this_thread::get_id() == madeOn) {
+        const QMutexLocker lock(&madeLock);
+        if (madeMeanwhile)
+            madeMeanwhile->insert(object);
+    }
     if (previousAdd)
         previousAdd(object);
 }
 
 void removed(QObject *object)
 {
-    madeMeanwhile->remove(object);
+    {
+        const QMutexLocker lock(&madeLock);
+        if (madeMeanwhile)
+            madeMeanwhile->remove(object);
+    }
     if (previousRemove)
         previousRemove(object);
 }
@@ -92,23 +108,32 @@ private:
         }
         QSet<QObject *> made;
         madeMeanwhile = &made;
+        madeOn = std::this_thread::get_id();
         previousAdd = reinterpret_cast<ObjectHook>(qtHookData[AddQObject]);
         previousRemove = reinterpret_cast<ObjectHook>(qtHookData[RemoveQObject]);
         qtHookData[AddQObject] = reinterpret_cast<quintptr>(&added);
         qtHookData[RemoveQObject] = reinterpret_cast<quintptr>(&removed);
         QAccessible::isActive();
+        {
+            // Looked at while the hooks are still in place and the set is
+            // held: an object that the bus's thread ends meanwhile waits in
+            // its removal until then, so none is gone while it is looked at
+            // (seen with AddressSanitizer on Qt 6.4: one freed by that thread
+            // right after the table was put back).
+            const QMutexLocker lock(&madeLock);
+            for (QObject *object : std::as_const(made)) {
+                const char *name = object->metaObject()->className();
+                if (qstrcmp(name, "QSpiAccessibleBridge") == 0)
+                    m_bridge = object;
+                // Qt 6.4's name, and the later Qt's.
+                else if (qstrcmp(name, "DBusConnection") == 0 ||
+                         qstrcmp(name, "QAtSpiDBusConnection") == 0)
+                    m_link = object;
+            }
+            madeMeanwhile = nullptr;
+        }
         qtHookData[AddQObject] = reinterpret_cast<quintptr>(previousAdd);
         qtHookData[RemoveQObject] = reinterpret_cast<quintptr>(previousRemove);
-        madeMeanwhile = nullptr;
-        for (QObject *object : std::as_const(made)) {
-            const char *name = object->metaObject()->className();
-            if (qstrcmp(name, "QSpiAccessibleBridge") == 0)
-                m_bridge = object;
-            // Qt 6.4's name, and the later Qt's.
-            else if (qstrcmp(name, "DBusConnection") == 0 ||
-                     qstrcmp(name, "QAtSpiDBusConnection") == 0)
-                m_link = object;
-        }
     }
 
     void follow()
