@@ -77,7 +77,6 @@ QScreen *homeScreen(const QWidget *window)
 
 void centerAsShown(QWidget *window)
 {
-    centerFrame(window, QMargins());
     centerFrame(window, frameForCentering(window));
 }
 

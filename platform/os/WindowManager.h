@@ -20,10 +20,10 @@ void setSingleFixedBorder(QWidget *window);
 void setImmovable(QWidget *window);
 
 // For a window that is being shown for the first time (called from its Show
-// event, before it is mapped), with its client centred where the window
-// belongs: the frame that the window is going to get, for the caller to
-// allow for. Null where the window manager has been asked to centre the
-// frame on the client itself, and for a window without a frame.
+// event, before it is mapped): the frame that the window is going to get, for
+// the caller to allow for as it centres the window. Null where the window
+// manager has been asked to centre the frame on the client itself, and for a
+// window without a frame.
 QMargins frameForCentering(QWidget *window);
 
 // While the modal dialog is shown, minimising it or any other window of the

@@ -449,18 +449,8 @@ protected:
     bool eventFilter(QObject *, QEvent *event) override
     {
         switch (event->type()) {
-        case QEvent::Show:
-            if (!m_connection && !m_shown && (m_connection = x11Connection()) &&
-                m_window->internalWinId()) {
-                xcb_grab_server(m_connection);
-                xcb_flush(m_connection);
-                // Whatever happens to the show, the server is not held for long.
-                QMetaObject::invokeMethod(
-                    this, [this] { release(); }, Qt::QueuedConnection);
-            }
-            break;
         case QEvent::ShowToParent:
-            if (m_connection && !m_shown) {
+            if (!m_shown) {
                 setGravity(centerGravity);
                 release();
                 m_shown = true;
