@@ -388,8 +388,7 @@ protected:
             if (m_placed && m_window->pos() != m_place && !m_checkPending) {
                 m_checkPending = true;
                 m_attempts = 0;
-                QMetaObject::invokeMethod(
-                    this, [this] { putBack(); }, Qt::QueuedConnection);
+                QMetaObject::invokeMethod(this, &Immovable::putBack, Qt::QueuedConnection);
             }
             break;
         default:
@@ -440,8 +439,7 @@ public:
         xcb_grab_server(m_connection);
         xcb_flush(m_connection);
         // Whatever happens to the show, the server is not held for long.
-        QMetaObject::invokeMethod(
-            this, [this] { release(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(this, &FrameCenteredOnClient::release, Qt::QueuedConnection);
     }
     ~FrameCenteredOnClient() override { release(); }
 
@@ -568,8 +566,8 @@ private:
             }
         } else if (!minimized && (oldState & Qt::WindowMinimized)) {
             // After the event: the window manager may be restoring several.
-            QMetaObject::invokeMethod(
-                this, [this] { restoreAll(); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(this, &MinimizedWithProgram::restoreAll,
+                                      Qt::QueuedConnection);
         }
     }
 
