@@ -113,6 +113,19 @@ void TestXWaylandEndToEnd::dialogsOpenAndCloseByKeys()
     QVERIFY(Compositor::press({closing}));
     QVERIFY2(X11Session::waitForNoWindow(title), "it did not close");
     QCOMPARE(m_program.state(), QProcess::Running);
+
+    // The board has the keys again. weston gives it the focus back only when
+    // XWayland lets the closed window's surface go, a second later: a key
+    // pressed before that is lost, whatever the program does.
+    const quint64 board = X11Session::findWindow(Title::main);
+    QVERIFY2(QTest::qWaitFor(
+                 [&] {
+                     return X11Session::xdotool({u"getactivewindow"_s}).trimmed().toULongLong() ==
+                            board;
+                 },
+                 Compositor::patience),
+             "the board never had the focus back");
+    drawsOnEnter();
 }
 
 QTEST_MAIN(TestXWaylandEndToEnd)
