@@ -9,12 +9,19 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
 
 using namespace Qt::StringLiterals;
+
+namespace {
+// Windows' window styles that the tests read (winuser.h).
+constexpr quint32 WS_THICKFRAME_STYLE = 0x00040000;
+constexpr quint32 WS_EX_APPWINDOW_STYLE = 0x00040000;
+} // namespace
 
 class TestWindowsProgram : public QObject
 {
@@ -36,6 +43,11 @@ private Q_SLOTS:
     void announcesEachDrawOnce();
     void dialogTextHasItsDesignSize_data();
     void dialogTextHasItsDesignSize();
+    void windowKeepsTheFocusAfterRefusalAndNewGame();
+    void maximisesInWinesOwnRules_data();
+    void maximisesInWinesOwnRules();
+    void dialogsBelongToTheBoardInWinesOwnRules_data();
+    void dialogsBelongToTheBoardInWinesOwnRules();
     void cleanup();
 
 private:
@@ -53,6 +65,8 @@ private:
     void verifyThreeDrawsUncovered();
     // Answers the close question with key, once it shows.
     bool answerQuestion(const QString &key);
+    // Presses keys one after another on window, in one go.
+    static bool pressKeys(quint64 window, const QStringList &keys);
     // Opens the dialog of menu item index with the keyboard; returns its window.
     quint64 openFromMenu(int index, const QString &title);
     // Sets Windows' flag that a screen reader runs; true if it took.
@@ -65,8 +79,52 @@ private:
     static QStringList linesOf(const QString &path);
     // The bounding box of the dark pixels (text) in area of shot.
     static QRect inkIn(const QImage &shot, const QRect &area);
+    // Windows' own record of the program's top-level windows, from the
+    // probe run on desktop (empty: the default one), keyed by title.
+    struct NativeWindow {
+        QString owner;
+        quint32 style = 0;
+        quint32 exStyle = 0;
+        QRect frame; // on its desktop
+        QSize client;
+        bool maximized = false;
+        bool visible = false;
+        int zOrder = 0; // 0 on top
+        // The client area on its desktop: Windows' frame is alike on the
+        // sides and at the bottom.
+        QRect clientArea() const
+        {
+            const int border = (frame.width() - client.width()) / 2;
+            return QRect(
+                QPoint(frame.left() + border, frame.bottom() + 1 - border - client.height()),
+                client);
+        }
+    };
+    static QHash<QString, NativeWindow> nativeWindows(const QString &desktop = {});
+    static NativeWindow onWinesDesktop(const QString &title)
+    {
+        return nativeWindows(wineDesktop).value(title);
+    }
+    // Starts the program on Wine's own desktop, where Windows' rules for
+    // windows hold, instead of under the window manager, and waits for its
+    // board; returns the X window of that desktop, or 0.
+    quint64 startOnWinesDesktop();
+    // Opens the dialog of menu item index there with the keyboard; false if
+    // it did not show.
+    bool openOnWinesDesktop(quint64 desktop, int menuIndex, const QString &title);
+    // Where the board begins on Wine's desktop: below the menu bar, whose
+    // height the window had as it started.
+    QPoint boardOrigin(const NativeWindow &main) const
+    {
+        return main.clientArea().topLeft() + QPoint(0, m_menuBar);
+    }
+    static inline const QString wineDesktop = u"tombala"_s;
+    static inline const QString nativeMain = u" ZELVAN  TOMBALA"_s;
 
     ProgramUnderTest m_program;
+    // The program on Wine's own desktop, for the functions that need it.
+    QProcess m_desktop;
+    int m_menuBar = 0;
     // Where Wine's browser finds "xdg-open": a stand-in that writes down
     // what it was asked to open.
     QTemporaryDir m_browser;
@@ -130,8 +188,41 @@ QRect TestWindowsProgram::inkIn(const QImage &shot, const QRect &area)
     return ink.translated(-area.topLeft());
 }
 
+QHash<QString, TestWindowsProgram::NativeWindow>
+TestWindowsProgram::nativeWindows(const QString &desktop)
+{
+    QStringList arguments{QStringLiteral(TOMBALA_WINDOW_PROBE), u"tombala.exe"_s};
+    if (!desktop.isEmpty())
+        arguments << desktop;
+    const QString out = X11Session::run(u"wine"_s, arguments);
+    QHash<QString, NativeWindow> windows;
+    int z = 0;
+    for (QString line : out.split(u'\n', Qt::SkipEmptyParts)) {
+        line.remove(u'\r');
+        const QStringList field = line.split(u'\t');
+        if (field.size() < 11 || field[0].isEmpty())
+            continue;
+        NativeWindow window;
+        window.owner = field[1];
+        window.style = field[2].toUInt(nullptr, 16);
+        window.exStyle = field[3].toUInt(nullptr, 16);
+        const QStringList frame = field[4].split(u' ');
+        window.frame =
+            QRect(frame[0].toInt(), frame[1].toInt(), frame[2].toInt(), frame[3].toInt());
+        const QStringList client = field[5].split(u' ');
+        window.client = QSize(client[0].toInt(), client[1].toInt());
+        window.maximized = field[6] == u"1";
+        window.visible = field[8] == u"1";
+        window.zOrder = z++;
+        windows.insert(field[0], window);
+    }
+    return windows;
+}
+
 void TestWindowsProgram::init()
 {
+    if (QLatin1StringView(QTest::currentTestFunction()).endsWith("InWinesOwnRules"_L1))
+        return;
     start(QStringLiteral(TOMBALA_WINDOWS_EXE));
 }
 
@@ -153,6 +244,13 @@ void TestWindowsProgram::start(const QString &exe, const QProcessEnvironment &ex
 
 void TestWindowsProgram::cleanup()
 {
+    if (m_desktop.state() != QProcess::NotRunning) {
+        if (QTest::currentTestFailed())
+            X11Session::explainFailure();
+        (void)X11Session::run(u"wine"_s, {u"taskkill"_s, u"/f"_s, u"/im"_s, u"tombala.exe"_s});
+        X11Session::stop(m_desktop);
+        QVERIFY(X11Session::waitForNoWindow(u"Wine desktop"_s));
+    }
     QVERIFY(m_program.finish());
 }
 
@@ -192,6 +290,12 @@ bool TestWindowsProgram::answerQuestion(const QString &key)
     const quint64 question = X11Session::waitForWindow(Title::question);
     return question != 0 && X11Session::key(question, key) &&
            X11Session::waitForNoWindow(Title::question);
+}
+
+bool TestWindowsProgram::pressKeys(quint64 window, const QStringList &keys)
+{
+    return X11Session::focus(window) &&
+           !X11Session::xdotool(QStringList{u"key"_s, u"--clearmodifiers"_s} + keys).isNull();
 }
 
 quint64 TestWindowsProgram::openFromMenu(int index, const QString &title)
@@ -496,6 +600,33 @@ void TestWindowsProgram::announcesEachDrawOnce()
                                    said.join(u" | "_s), expected.join(u" | "_s))));
 }
 
+quint64 TestWindowsProgram::startOnWinesDesktop()
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(u"LC_ALL"_s, u"tr_TR.UTF-8"_s);
+    environment.insert(u"LANG"_s, u"tr_TR.UTF-8"_s);
+    if (qEnvironmentVariableIsSet("TOMBALA_WINE_LOCPATH"))
+        environment.insert(u"LOCPATH"_s, qEnvironmentVariable("TOMBALA_WINE_LOCPATH"));
+    m_desktop.setProcessEnvironment(environment);
+    m_desktop.setProcessChannelMode(QProcess::ForwardedChannels);
+    m_desktop.start(u"wine"_s, {u"explorer"_s, u"/desktop=%1,1280x1024"_s.arg(wineDesktop),
+                                QStringLiteral(TOMBALA_WINDOWS_EXE)});
+    if (!m_desktop.waitForStarted())
+        return 0;
+    const quint64 desktop = X11Session::waitForWindow(wineDesktop + u" - Wine desktop"_s);
+    const QPoint offset = X11Session::clientGeometry(desktop).topLeft();
+    // Painted, and so ready for input.
+    const bool ready = QTest::qWaitFor(
+        [&] {
+            const NativeWindow main = onWinesDesktop(nativeMain);
+            m_menuBar = main.client.height() - Board::client.height();
+            return main.client.width() == Board::client.width() &&
+                   Board::count(screen(), offset + boardOrigin(main), Board::Cell::Teal) == 90;
+        },
+        X11Session::patience);
+    return desktop != 0 && ready && X11Session::focus(desktop) ? desktop : 0;
+}
+
 void TestWindowsProgram::dialogTextHasItsDesignSize_data()
 {
     QTest::addColumn<int>("menuIndex");
@@ -538,6 +669,172 @@ void TestWindowsProgram::dialogTextHasItsDesignSize()
     shot.copy(client).save(QDir::current().filePath(
         u"windows-text-%1.png"_s.arg(menuIndex == 1 ? u"speed"_s : u"about"_s)));
     QCOMPARE(found.size(), ink);
+}
+
+// After the refusal the draw button stays disabled, the window itself holds
+// the focus, and the new game's question closes before the button is
+// enabled again: the focus stays with the window, so Space draws nothing
+// and Enter draws, as on the Linux build.
+void TestWindowsProgram::windowKeepsTheFocusAfterRefusalAndNewGame()
+{
+    // No wait before a draw: the draw speed emptied, 0.
+    const quint64 speed = openFromMenu(1, Title::speed);
+    QVERIFY(speed != 0);
+    QVERIFY(pressKeys(speed, {u"ctrl+a"_s, u"BackSpace"_s, u"Tab"_s, u"Return"_s}));
+    QVERIFY(X11Session::waitForNoWindow(Title::speed));
+    QStringList enters;
+    for (int i = 0; i < 90; ++i)
+        enters << u"Return"_s;
+    QVERIFY(pressKeys(m_program.window(), enters));
+    QTRY_COMPARE_WITH_TIMEOUT(m_program.count(Board::Cell::Teal), 0, X11Session::patience);
+    QVERIFY(X11Session::key(m_program.window(), u"Return"_s));
+    const quint64 refusal = X11Session::waitForWindow(Title::program);
+    QVERIFY(refusal != 0);
+    QVERIFY(X11Session::key(refusal, u"Return"_s));
+    QVERIFY(X11Session::waitForNoWindow(Title::program));
+
+    const quint64 question = openFromMenu(0, Title::question);
+    QVERIFY(question != 0);
+    QVERIFY(X11Session::key(question, u"e"_s));
+    QVERIFY(X11Session::waitForNoWindow(Title::question));
+    QTRY_COMPARE_WITH_TIMEOUT(m_program.count(Board::Cell::Teal), 90, X11Session::patience);
+
+    // Space first: had it drawn, Enter would show a second number. Both
+    // keys have been handled once the dialog opened after them has closed.
+    QVERIFY(pressKeys(m_program.window(), {u"space"_s, u"Return"_s}));
+    const quint64 after = openFromMenu(1, Title::speed);
+    QVERIFY(after != 0);
+    QVERIFY(pressKeys(after, {u"Tab"_s, u"Return"_s}));
+    QVERIFY(X11Session::waitForNoWindow(Title::speed));
+    QTRY_COMPARE_WITH_TIMEOUT(m_program.count(Board::Cell::Teal) +
+                                  m_program.count(Board::Cell::Yellow) +
+                                  m_program.count(Board::Cell::Aqua),
+                              90, X11Session::patience);
+    QCOMPARE(m_program.count(Board::Cell::Yellow), 1);
+    QCOMPARE(m_program.count(Board::Cell::Aqua), 0);
+}
+
+void TestWindowsProgram::maximisesInWinesOwnRules_data()
+{
+    QTest::addColumn<int>("menuIndex"); // of the dialog; -1: the main window itself
+    QTest::addColumn<QString>("title");
+
+    QTest::newRow("main window") << -1 << nativeMain;
+    QTest::newRow("draw-speed dialog") << 1 << Title::speed;
+}
+
+// On Wine's own desktop Windows' rules hold: maximised, the window fills the
+// desktop and only its background grows, every control where it was;
+// restored, it has its design size; its border cannot be dragged.
+void TestWindowsProgram::maximisesInWinesOwnRules()
+{
+    QFETCH(int, menuIndex);
+    QFETCH(QString, title);
+
+    const quint64 desktop = startOnWinesDesktop();
+    QVERIFY(desktop != 0);
+    const QPoint offset = X11Session::clientGeometry(desktop).topLeft();
+    if (menuIndex >= 0)
+        QVERIFY(openOnWinesDesktop(desktop, menuIndex, title));
+    const NativeWindow normal = onWinesDesktop(title);
+    // The background, in the client area's far corner.
+    const auto corner = [&](const NativeWindow &window) {
+        return offset + window.clientArea().bottomRight() - QPoint(2, 2);
+    };
+    const QRgb background = screen().pixel(corner(normal)) & 0xFFFFFF;
+    const auto caption = [&](const NativeWindow &window) {
+        return offset +
+               QPoint(window.frame.center().x(),
+                      window.frame.top() + (window.frame.width() - window.client.width()) / 2 + 8);
+    };
+
+    // A double click on the caption, as on the maximise box.
+    QVERIFY(X11Session::doubleClick(caption(normal)));
+    NativeWindow maximized;
+    QVERIFY2(QTest::qWaitFor([&] { return (maximized = onWinesDesktop(title)).maximized; },
+                             X11Session::patience),
+             "not maximised");
+    QVERIFY2(maximized.frame.contains(QRect(0, 0, 1280, 1024)),
+             qPrintable(u"maximised frame %1,%2 %3x%4"_s.arg(maximized.frame.x())
+                            .arg(maximized.frame.y())
+                            .arg(maximized.frame.width())
+                            .arg(maximized.frame.height())));
+    QCOMPARE(maximized.client.width(), 1280);
+    const auto grown = [&](const QImage &shot) {
+        return (shot.pixel(corner(maximized)) & 0xFFFFFF) == background &&
+               (menuIndex >= 0 ||
+                Board::count(shot, offset + boardOrigin(maximized), Board::Cell::Teal) == 90);
+    };
+    QImage shot;
+    const bool painted =
+        QTest::qWaitFor([&] { return grown(shot = screen()); }, X11Session::patience);
+    shot.save(QDir::current().filePath(
+        u"windows-maximised-%1.png"_s.arg(menuIndex >= 0 ? u"speed"_s : u"main"_s)));
+    QVERIFY2(painted, "the grown window does not show its background and board");
+
+    QVERIFY(X11Session::doubleClick(caption(maximized)));
+    NativeWindow restored;
+    QVERIFY2(QTest::qWaitFor([&] { return !(restored = onWinesDesktop(title)).maximized; },
+                             X11Session::patience),
+             "not restored");
+    QCOMPARE(restored.frame.size(), normal.frame.size());
+    QCOMPARE(restored.client, normal.client);
+
+    // The left border, dragged outwards: none to size the window by.
+    QVERIFY2(!(restored.style & WS_THICKFRAME_STYLE), "a sizing border");
+    const QPoint edge = offset + QPoint(restored.frame.left() + 1, restored.frame.center().y());
+    QVERIFY(X11Session::drag(edge, edge - QPoint(60, 0)));
+    QCOMPARE(onWinesDesktop(title).frame.size(), normal.frame.size());
+}
+
+void TestWindowsProgram::dialogsBelongToTheBoardInWinesOwnRules_data()
+{
+    QTest::addColumn<int>("menuIndex");
+    QTest::addColumn<QString>("title");
+
+    QTest::newRow("draw-speed dialog") << 1 << Title::speed;
+    QTest::newRow("About") << 2 << u"Bilgi"_s;
+    QTest::newRow("new-game question") << 0 << Title::question;
+}
+
+// Owned by the main window: no taskbar button of its own (neither unowned
+// nor an application window), above the board, and still there after a
+// click on the board, which the open dialog keeps from taking input.
+void TestWindowsProgram::dialogsBelongToTheBoardInWinesOwnRules()
+{
+    QFETCH(int, menuIndex);
+    QFETCH(QString, title);
+
+    const quint64 desktop = startOnWinesDesktop();
+    QVERIFY(desktop != 0);
+    const QPoint offset = X11Session::clientGeometry(desktop).topLeft();
+    const NativeWindow main = onWinesDesktop(nativeMain);
+    QVERIFY(openOnWinesDesktop(desktop, menuIndex, title));
+    QHash<QString, NativeWindow> windows = nativeWindows(wineDesktop);
+    QCOMPARE(windows.value(title).owner, nativeMain);
+    QVERIFY2(!(windows.value(title).exStyle & WS_EX_APPWINDOW_STYLE), "an application window");
+    QVERIFY(windows.value(title).zOrder < windows.value(nativeMain).zOrder);
+
+    // The last cell, which no dialog covers.
+    QVERIFY(X11Session::click(offset + boardOrigin(main) + Board::cellRect(90).center()));
+    windows = nativeWindows(wineDesktop);
+    screen().save(QDir::current().filePath(u"windows-owned-%1.png"_s.arg(menuIndex)));
+    QVERIFY2(windows.value(title).visible, "the dialog went");
+    QVERIFY2(windows.value(title).zOrder < windows.value(nativeMain).zOrder,
+             "the board came over it");
+}
+
+bool TestWindowsProgram::openOnWinesDesktop(quint64 desktop, int menuIndex, const QString &title)
+{
+    QStringList keys{u"alt"_s};
+    for (int i = 0; i < menuIndex; ++i)
+        keys << u"Right"_s;
+    keys << u"Return"_s;
+    for (const QString &key : keys) {
+        if (!X11Session::key(desktop, key))
+            return false;
+    }
+    return QTest::qWaitFor([&] { return onWinesDesktop(title).visible; }, X11Session::patience);
 }
 
 QTEST_MAIN(TestWindowsProgram)

@@ -7,7 +7,9 @@
 // The titles are UTF-8; the styles are hexadecimal; the DPI awareness is
 // "permonitorv2", "permonitor", "system", "unaware" or "?". An owner that is
 // no window of the program reads "-", none at all "".
-// Usage: window-probe NAME. Exits 1 when no such process has a window.
+// Usage: window-probe NAME [DESKTOP]. DESKTOP names Wine's virtual desktop
+// (explorer /desktop=DESKTOP) to look on instead of this process's own.
+// Exits 1 when no such process has a window there.
 #include <windows.h>
 
 #include <stdio.h>
@@ -123,11 +125,20 @@ static BOOL CALLBACK probe(HWND window, LPARAM unused)
 
 int wmain(int argc, wchar_t **argv)
 {
-    if (argc != 2) {
-        fprintf(stderr, "usage: window-probe NAME\n");
+    if (argc != 2 && argc != 3) {
+        fprintf(stderr, "usage: window-probe NAME [DESKTOP]\n");
         return 2;
     }
     wanted = argv[1];
+    // A thread that has no window yet may move to another desktop, and then
+    // sees the windows there as their own program does.
+    if (argc == 3) {
+        HDESK desktop = OpenDesktopW(argv[2], 0, FALSE, GENERIC_ALL);
+        if (!desktop || !SetThreadDesktop(desktop)) {
+            fprintf(stderr, "window-probe: no desktop %ls\n", argv[2]);
+            return 2;
+        }
+    }
     EnumWindows(probe, 0);
     fflush(stdout);
     return found ? 0 : 1;
