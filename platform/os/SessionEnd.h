@@ -7,7 +7,9 @@ class QObject;
 namespace platform {
 
 // The session manager never restarts the program: every run starts a fresh
-// game. Called once, with the application object.
+// game. Qt 6.4.2 and 6.8.2 register RestartIfRunning unless told otherwise
+// (e2e_session registersNeverToBeRestarted). Called once, with the
+// application object.
 void neverRestartWithSession();
 
 // Each request of the session manager to end the session is put to mayEnd,
@@ -32,7 +34,8 @@ public:
 // What onSessionEnd answers each request: mayEnd's false cancels it; true,
 // after an interaction, releases it. Not released too on a refusal: Qt's X11
 // code would tell the manager that the interaction was over and the end
-// could go on, then ask to interact once more only to cancel.
+// could go on, then ask to interact once more only to cancel. Seen on Qt
+// 6.4.2 and 6.8.2; released, e2e_session endOfSession (its refusals) fails.
 void answerSessionEnd(SessionEndRequest &request,
                       const std::function<bool(bool interactionAllowed)> &mayEnd);
 

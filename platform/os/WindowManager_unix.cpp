@@ -268,6 +268,10 @@ void requestSize(QWidget *window, const QSize &size)
 // a drag gives it is taken back as soon as it arrives, unless the window
 // manager has enlarged the window. In the middle of a drag the window manager
 // may ignore the request: it is made again until the size is right.
+// Qt 6.4.2 and 6.8.2 ask for resize handles for every framed window: with
+// Qt's hints icewm draws its wider resize border round the board and fluxbox
+// a handle below it (e2e_windowmanagers oneThinBorder fails). Without the
+// size taken back, e2e_desktop borderCannotBeDragged fails on both.
 class SingleFixedBorder : public QObject
 {
 public:
@@ -347,7 +351,10 @@ private:
 // move a window by a modifier drag whatever its hints say: the window is put
 // back where it was shown as soon as it has moved. While the drag lasts the
 // window manager may ignore the request: it is made again until the window
-// is back, for a while.
+// is back, for a while. Qt 6.4.2 and 6.8.2 offer Move and Resize in every
+// window's hints. Each half covers for the other under openbox: without both,
+// e2e_desktop aboutCannotBeMovedNorResized fails; without the putting back,
+// e2e_windowmanagers aboutGoesBack under KWin and fluxbox.
 class Immovable : public QObject
 {
 public:

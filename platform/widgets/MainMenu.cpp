@@ -64,10 +64,15 @@ private:
 MainMenu::MainMenu(QWidget *window) : QMenuBar(window)
 {
     new ReplayedAltFilter(this, window);
+    // Qt 6.4.2's and 6.8.2's menu bar goes into keyboard mode on a lone Alt,
+    // never on F10; without the shortcut, e2e_keyboard's F10 rows and
+    // tst_mainwindow focusOnReactivation fail.
     auto *f10 = new QShortcut(QKeySequence(Qt::Key_F10), window);
     f10->setContext(Qt::WindowShortcut);
     connect(f10, &QShortcut::activated, this, &MainMenu::toggleKeyboardMode);
-    // Connected before any item's own handler, so it runs first.
+    // Connected before any item's own handler, so it runs first. Qt
+    // gives the focus back only to a control that had it (6.4.2, 6.8.2);
+    // without this, e2e_keyboard drawsAfterAMenuCommandByKeys fails.
     connect(this, &QMenuBar::triggered, this, &MainMenu::leaveKeyboardMode);
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget *old, QWidget *now) {
         if (now == this && old != this) {
@@ -107,8 +112,10 @@ bool MainMenu::event(QEvent *event)
     const bool handled = QMenuBar::event(event);
     // Keyboard mode ended (Escape, a second Alt or F10) with the focus still
     // here: the menu bar gives the focus up only to a control that had it,
-    // never to the window itself, and then would keep Enter from it.
-    // Out of keyboard mode no item is selected.
+    // never to the window itself, and then would keep Enter from it (Qt
+    // 6.4.2, 6.8.2; e2e_keyboard menuLeftWithoutACommand and tst_mainwindow
+    // focusOnReactivation fail otherwise). Out of keyboard mode no item is
+    // selected.
     if (m_hadFocus && hasFocus() && !activeAction()) {
         m_hadFocus = false;
         leaveKeyboardMode();
@@ -120,7 +127,8 @@ void MainMenu::initStyleOption(QStyleOptionMenuItem *option, const QAction *acti
 {
     QMenuBar::initStyleOption(option, action);
     // Styles draw an item as chosen only while its menu is down; in keyboard
-    // mode the selected one must show too.
+    // mode the selected one must show too. So Fusion on Qt 6.4.2 and 6.8.2;
+    // e2e_keyboard f10ShowsTheSelectedItem fails otherwise.
     if (hasFocus() && (option->state & QStyle::State_Selected))
         option->state |= QStyle::State_Sunken;
 }

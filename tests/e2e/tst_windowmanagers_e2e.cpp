@@ -153,6 +153,7 @@ private:
     // has its frame in the middle of the work area; otherwise what went wrong.
     QString placedOnce(const QString &title, quint64 *found = nullptr);
     QString placement();
+    QString oneThinBorder();
     QString minimizingTheDialog();
     QString aboutGoesBack(const QString &moveModifier);
     QString focusAfterADialog();
@@ -205,8 +206,9 @@ void TestWindowManagers::desktop()
     QVERIFY2(failed.isEmpty(), qPrintable(failed));
 
     QStringList wrong;
-    for (const QString &check : {placement(), minimizesDialogs ? minimizingTheDialog() : QString(),
-                                 aboutGoesBack(moveModifier), focusAfterADialog()}) {
+    for (const QString &check :
+         {placement(), oneThinBorder(), minimizesDialogs ? minimizingTheDialog() : QString(),
+          aboutGoesBack(moveModifier), focusAfterADialog()}) {
         if (!check.isEmpty())
             wrong << check;
     }
@@ -235,6 +237,29 @@ QString TestWindowManagers::placedOnce(const QString &title, quint64 *found)
     if (qAbs(across) > 2 || qAbs(down) > 2)
         return u"%1's frame %2 is not centred on %3"_s.arg(title, describe(frame), describe(area));
     return QString();
+}
+
+// The board's frame has no resize handles: a thin border, as wide below as on
+// the sides (icewm draws a wider border round a window that asks for
+// handles, fluxbox a handle below it). openbox (its handle below) and xfwm4
+// (5 px round) draw theirs round every window that they may resize, whatever
+// it asks for.
+QString TestWindowManagers::oneThinBorder()
+{
+    const QLatin1String manager(QTest::currentDataTag());
+    if (manager == QLatin1String("openbox") || manager == QLatin1String("xfwm4"))
+        return QString();
+    const QRect frame = X11Session::frameGeometry(m_program.window());
+    const QRect client = X11Session::clientGeometry(m_program.window());
+    const int left = client.left() - frame.left();
+    const int right = frame.right() - client.right();
+    const int bottom = frame.bottom() - client.bottom();
+    constexpr int thin = 2;
+    if (left <= thin && right == left && bottom == left)
+        return QString();
+    return u"the board's frame is %1 px left, %2 px right and %3 px below"_s.arg(left)
+        .arg(right)
+        .arg(bottom);
 }
 
 // The main window, the speed dialog, the About dialog and the close question.
