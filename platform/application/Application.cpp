@@ -49,11 +49,15 @@ int &programNameOnly(int argc, char **argv)
     return qtArgumentCount;
 }
 
-// Qt decides once, as the application starts, whether to appear on the
-// accessibility bus, and then only if a screen reader was already on: a
-// screen reader started later would never see the program. Appear whenever
-// the bus exists, as the desktop's own toolkits do; with nobody listening
-// that costs nothing.
+// Appear on the accessibility bus whenever it exists, as the desktop's own
+// toolkits do, whatever its launcher says; with nobody listening that costs
+// nothing. Left to itself, Qt's bridge joins only once the launcher says that
+// accessibility or a screen reader is on, which a tool that only reads the
+// bus need not say, and reads both from the session bus, waiting for each
+// answer, as it starts and on every change. A screen reader started after
+// the program is followed without this on Qt 6.4.2 (e2e_orca
+// screenReaderStartedAfterTheProgram passes) and on 6.8.2 (Orca 47 reads the
+// board all the same): no test fails without it.
 void exposeToAccessibility()
 {
     if (!qEnvironmentVariableIsSet("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"))
