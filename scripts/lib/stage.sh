@@ -46,8 +46,13 @@ background() {
     local log=$1
     shift
     rm -f "$log.status"
+    # A session of its own makes a scheduling group of its own where the
+    # kernel groups by session (Debian's default): nice alone then ranks the
+    # command only within that group, and the group still takes its equal
+    # share of the processors from the stages. The group's own nice ranks it.
     # shellcheck disable=SC2016 # expanded by the inner shell
-    setsid nice -n 19 bash -c '"${@:2}"; echo "$?" >"$1"' background "$log.status" "$@" \
+    setsid bash -c '{ echo 19 >/proc/self/autogroup; } 2>/dev/null || true
+                    nice -n 19 "${@:2}"; echo "$?" >"$1"' background "$log.status" "$@" \
         >"$log" 2>&1 </dev/null &
     # shellcheck disable=SC2034 # read by the script that sources this
     background_pid=$!
