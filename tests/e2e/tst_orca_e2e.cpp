@@ -71,6 +71,8 @@ private:
     // Alt, then Right to item index of the menu bar, then Enter, each key once
     // Orca has said where it went, as a blind caller listens before the next.
     bool chooseFromMenu(int index);
+    // What Orca says on a button named name.
+    QString button(const QString &name) const { return name + u' ' + m_buttonRole; }
     // Runs a command of the session's control script (orca-session).
     bool control(const QString &command);
     // Says whatever was spoken since the step recorded before, for the
@@ -78,6 +80,8 @@ private:
     void record(const char *step);
 
     ProgramUnderTest m_program;
+    // Orca's own word for a button's role, which is not the program's to choose.
+    QString m_buttonRole;
     qsizetype m_mark = 0;
     qsizetype m_recorded = 0;
     int m_lastDrawn = 0;
@@ -226,6 +230,13 @@ void TestOrcaEndToEnd::initTestCase()
 {
     QVERIFY2(qEnvironmentVariableIsSet("DISPLAY"), "needs an X server");
     QVERIFY2(qEnvironmentVariableIsSet("TOMBALA_SPEECH_LOG"), "needs tests/e2e/orca-session");
+    // "43.1" from Orca 43, "Orca version 48.1, AT-SPI2 version: 2.56.2" from
+    // Orca 48. Orca 43 says "push button"; Orca 47 and 48 say "button", the
+    // name libatspi gives the role.
+    const QString version = X11Session::run(u"orca"_s, {u"--version"_s});
+    const QRegularExpressionMatch major = QRegularExpression(u"(\\d+)\\.\\d+"_s).match(version);
+    QVERIFY2(major.hasMatch(), qPrintable(u"orca --version: "_s + version));
+    m_buttonRole = major.captured(1).toInt() >= 47 ? u"button"_s : u"push button"_s;
 }
 
 bool TestOrcaEndToEnd::control(const QString &command)
@@ -254,7 +265,7 @@ void TestOrcaEndToEnd::init()
     const QString failed = start();
     QVERIFY2(failed.isEmpty(), qPrintable(failed));
     // Orca has found the window and the focused button: keys now reach it.
-    QVERIFY2(waitForSpeech(u"Sayı Çek push button"_s), qPrintable(spokenSinceMark()));
+    QVERIFY2(waitForSpeech(button(u"Sayı Çek"_s)), qPrintable(spokenSinceMark()));
     record("start");
 }
 
@@ -358,13 +369,13 @@ void TestOrcaEndToEnd::keyboardOnlyEvening()
     record("calculator result");
     mark();
     QVERIFY(keys({u"Tab"_s}));
-    QVERIFY2(waitForSpeech(u"Kaydet push button"_s), qPrintable(spokenSinceMark()));
+    QVERIFY2(waitForSpeech(button(u"Kaydet"_s)), qPrintable(spokenSinceMark()));
     QVERIFY(waitForQuiet(backlogTimeoutMs));
     record("Tab");
     mark();
     QVERIFY(keys({u"space"_s}));
     QVERIFY(X11Session::waitForNoWindow(Title::speed));
-    QVERIFY2(waitForSpeech(u"Sayı Çek push button"_s), qPrintable(spokenSinceMark()));
+    QVERIFY2(waitForSpeech(button(u"Sayı Çek"_s)), qPrintable(spokenSinceMark()));
     QVERIFY(waitForQuiet(backlogTimeoutMs));
     record("Kaydet");
     QVERIFY2(drawAndHear(86), qPrintable(spokenSinceMark()));
@@ -376,12 +387,12 @@ void TestOrcaEndToEnd::keyboardOnlyEvening()
     QVERIFY(X11Session::focus(m_program.window()));
     QVERIFY(chooseFromMenu(2));
     QVERIFY2(waitForSpeech(u"Vers. 1.0"_s), qPrintable(spokenSinceMark()));
-    QVERIFY2(waitForSpeech(u"Tamam push button"_s), qPrintable(spokenSinceMark()));
+    QVERIFY2(waitForSpeech(button(u"Tamam"_s)), qPrintable(spokenSinceMark()));
     record("About");
     mark();
     QVERIFY(keys({u"Return"_s}));
     QVERIFY(X11Session::waitForNoWindow(Title::about));
-    QVERIFY2(waitForSpeech(u"Sayı Çek push button"_s), qPrintable(spokenSinceMark()));
+    QVERIFY2(waitForSpeech(button(u"Sayı Çek"_s)), qPrintable(spokenSinceMark()));
     record("Tamam");
 
     // A new game, and a draw after it.
@@ -531,7 +542,7 @@ void TestOrcaEndToEnd::screenReaderStartedByHand()
     QVERIFY(control(u"orca-start"_s));
     const QString failed = start();
     QVERIFY2(failed.isEmpty(), qPrintable(failed));
-    QVERIFY2(waitForSpeech(u"Sayı Çek push button"_s), qPrintable(spokenSinceMark()));
+    QVERIFY2(waitForSpeech(button(u"Sayı Çek"_s)), qPrintable(spokenSinceMark()));
     QVERIFY2(drawAndHear(89), qPrintable(spokenSinceMark()));
     QVERIFY(setStatus(u"ScreenReaderEnabled"_s, true));
 }
@@ -558,13 +569,13 @@ void TestOrcaEndToEnd::screenReaderStartedAfterTheProgram()
     QVERIFY(waitForQuiet(backlogTimeoutMs));
     mark();
     QVERIFY(X11Session::key(m_program.window(), u"Tab"_s));
-    QVERIFY2(waitForSpeech(u"Sayı Çek push button"_s), qPrintable(spokenSinceMark()));
+    QVERIFY2(waitForSpeech(button(u"Sayı Çek"_s)), qPrintable(spokenSinceMark()));
     // The menu, About and a question are read as ever.
     QVERIFY(waitForQuiet(backlogTimeoutMs));
     mark();
     QVERIFY(chooseFromMenu(2));
     QVERIFY2(waitForSpeech(u"Vers. 1.0"_s), qPrintable(spokenSinceMark()));
-    QVERIFY2(waitForSpeech(u"Tamam push button"_s), qPrintable(spokenSinceMark()));
+    QVERIFY2(waitForSpeech(button(u"Tamam"_s)), qPrintable(spokenSinceMark()));
     QVERIFY(keys({u"Return"_s}));
     QVERIFY(X11Session::waitForNoWindow(Title::about));
     QVERIFY(waitForQuiet(backlogTimeoutMs));
@@ -675,7 +686,7 @@ void TestOrcaEndToEnd::accessibilityBusStartedAgain()
     record("draw");
     mark();
     QVERIFY(X11Session::key(m_program.window(), u"Tab"_s));
-    QVERIFY2(waitForSpeech(u"Sayı Çek push button"_s), qPrintable(spokenSinceMark()));
+    QVERIFY2(waitForSpeech(button(u"Sayı Çek"_s)), qPrintable(spokenSinceMark()));
     QVERIFY(waitForQuiet(backlogTimeoutMs));
     record("Tab");
     mark();
@@ -690,7 +701,7 @@ void TestOrcaEndToEnd::accessibilityBusStartedAgain()
     mark();
     QVERIFY(chooseFromMenu(2));
     QVERIFY2(waitForSpeech(u"Vers. 1.0"_s), qPrintable(spokenSinceMark()));
-    QVERIFY2(waitForSpeech(u"Tamam push button"_s), qPrintable(spokenSinceMark()));
+    QVERIFY2(waitForSpeech(button(u"Tamam"_s)), qPrintable(spokenSinceMark()));
     QVERIFY(waitForQuiet(backlogTimeoutMs));
     record("About");
     QVERIFY(keys({u"Return"_s}));
