@@ -54,6 +54,7 @@ private:
     void mark() { m_mark = spokenSoFar().size(); }
     QString spokenSoFar() const;
     bool waitForSpeech(const QString &text);
+    bool waitForSpeech(const QRegularExpression &pattern);
     // Until nothing new has been spoken for a while.
     bool waitForQuiet(int timeoutMs);
     // The number in the yellow cell, or 0.
@@ -71,8 +72,27 @@ private:
     // Alt, then Right to item index of the menu bar, then Enter, each key once
     // Orca has said where it went, as a blind caller listens before the next.
     bool chooseFromMenu(int index);
-    // What Orca says on a button named name.
-    QString button(const QString &name) const { return name + u' ' + m_buttonRole; }
+    // What Orca says on a button named name: Orca 43 calls the role "push
+    // button"; Orca 47 and 48 "button", the name libatspi gives it.
+    QString button(const QString &name) const
+    {
+        return name + (m_orca >= 47 ? u" button"_s : u" push button"_s);
+    }
+    // What Orca says on the calculator's display showing number: Orca 43 its
+    // role, "label"; Orca 47 and 48 speak no role for a label, and say its
+    // description instead.
+    QString calculatorDisplay(const QString &number) const
+    {
+        return number + (m_orca >= 47 ? u" Gösterge"_s : u" label"_s);
+    }
+    // What Orca says on the text field named name, as a pattern: Orca 43
+    // names the role, "text"; Orca 48 leaves it out when the dialog is up
+    // before Orca has echoed the key that opened it, and Orca then finds the
+    // focus itself instead of hearing it from the field.
+    QString textField(const QString &name) const
+    {
+        return QRegularExpression::escape(name) + (m_orca >= 47 ? u"(?: text)?"_s : u" text"_s);
+    }
     // Runs a command of the session's control script (orca-session).
     bool control(const QString &command);
     // Says whatever was spoken since the step recorded before, for the
@@ -80,8 +100,8 @@ private:
     void record(const char *step);
 
     ProgramUnderTest m_program;
-    // Orca's own word for a button's role, which is not the program's to choose.
-    QString m_buttonRole;
+    // Orca's major version: its wording of roles is its own, not the program's.
+    int m_orca = 0;
     qsizetype m_mark = 0;
     qsizetype m_recorded = 0;
     int m_lastDrawn = 0;
@@ -120,6 +140,11 @@ void TestOrcaEndToEnd::record(const char *step)
 bool TestOrcaEndToEnd::waitForSpeech(const QString &text)
 {
     return QTest::qWaitFor([&] { return spokenSinceMark().contains(text); }, speechTimeoutMs);
+}
+
+bool TestOrcaEndToEnd::waitForSpeech(const QRegularExpression &pattern)
+{
+    return QTest::qWaitFor([&] { return spokenSinceMark().contains(pattern); }, speechTimeoutMs);
 }
 
 bool TestOrcaEndToEnd::waitForQuiet(int timeoutMs)
@@ -230,13 +255,11 @@ void TestOrcaEndToEnd::initTestCase()
 {
     QVERIFY2(qEnvironmentVariableIsSet("DISPLAY"), "needs an X server");
     QVERIFY2(qEnvironmentVariableIsSet("TOMBALA_SPEECH_LOG"), "needs tests/e2e/orca-session");
-    // "43.1" from Orca 43, "Orca version 48.1, AT-SPI2 version: 2.56.2" from
-    // Orca 48. Orca 43 says "push button"; Orca 47 and 48 say "button", the
-    // name libatspi gives the role.
+    // "43.1" from Orca 43, "Orca version 48.1, AT-SPI2 version: 2.56.2" from Orca 48.
     const QString version = X11Session::run(u"orca"_s, {u"--version"_s});
     const QRegularExpressionMatch major = QRegularExpression(u"(\\d+)\\.\\d+"_s).match(version);
     QVERIFY2(major.hasMatch(), qPrintable(u"orca --version: "_s + version));
-    m_buttonRole = major.captured(1).toInt() >= 47 ? u"button"_s : u"push button"_s;
+    m_orca = major.captured(1).toInt();
 }
 
 bool TestOrcaEndToEnd::control(const QString &command)
@@ -354,13 +377,14 @@ void TestOrcaEndToEnd::keyboardOnlyEvening()
     QVERIFY2(waitForSpeech(u"Tombala Çekiş Hızı"_s), qPrintable(spokenSinceMark()));
     QVERIFY(waitForQuiet(backlogTimeoutMs));
     // The field once, named, with its whole number.
-    QVERIFY2(spokenSinceMark().contains(u"Bekleme adım sayısı text. 500000 selected."_s),
+    QVERIFY2(spokenSinceMark().contains(QRegularExpression(textField(u"Bekleme adım sayısı"_s) +
+                                                           u"\\. 500000 selected\\."_s)),
              qPrintable(spokenSinceMark()));
     QVERIFY2(spokenSinceMark().count(u"500000"_s) == 1, qPrintable(spokenSinceMark()));
     record("speed dialog");
     mark();
     QVERIFY(keys({u"alt+Down"_s}));
-    QVERIFY2(waitForSpeech(u"500000 label"_s), qPrintable(spokenSinceMark()));
+    QVERIFY2(waitForSpeech(calculatorDisplay(u"500000"_s)), qPrintable(spokenSinceMark()));
     QVERIFY(waitForQuiet(backlogTimeoutMs));
     record("calculator");
     mark();
@@ -692,7 +716,8 @@ void TestOrcaEndToEnd::accessibilityBusStartedAgain()
     mark();
     QVERIFY(chooseFromMenu(1));
     QVERIFY(X11Session::waitForWindow(Title::speed) != 0);
-    QVERIFY2(waitForSpeech(u"Bekleme adım sayısı text"_s), qPrintable(spokenSinceMark()));
+    QVERIFY2(waitForSpeech(QRegularExpression(textField(u"Bekleme adım sayısı"_s))),
+             qPrintable(spokenSinceMark()));
     QVERIFY(waitForQuiet(backlogTimeoutMs));
     record("speed dialog");
     QVERIFY(X11Session::key(X11Session::waitForWindow(Title::speed), u"alt+F4"_s));
