@@ -85,7 +85,9 @@ protected:
                 m_decided = false;
             // Restored from the task bar: window managers need not take the
             // focus away from a window they minimise, so no activation may
-            // follow, but to the user the window has just become active.
+            // follow, but to the user the window has just become active. So
+            // on Qt 6.4.2's and 6.8.2's offscreen platform: without this,
+            // tst_mainwindow focusOnReactivation (its restored rows) fails.
             const auto *change = static_cast<QWindowStateChangeEvent *>(event);
             if ((change->oldState() & Qt::WindowMinimized) && !m_window->isMinimized() &&
                 m_window->isActiveWindow())
