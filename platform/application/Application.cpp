@@ -71,6 +71,7 @@ int &beforeQtStarts(int argc, char **argv)
     doWithoutAbsentSessionBus();
     const bool sessionBusAnswers = sessionBusAnswersSoon();
     beforeAccessibilityStarts(sessionBusAnswers);
+    startQtOffSessionBus(sessionBusAnswers);
     // The menu bar asks the session bus for the desktop's global menu as it
     // is made, and would wait there for a bus that does not answer.
     if (!sessionBusAnswers)
@@ -86,6 +87,7 @@ Application::Application(int &argc, char **argv)
     : QApplication(beforeQtStarts(argc, argv), qtArguments)
 {
     displayOpened();
+    qtStartedOffSessionBus();
     keepOnAccessibilityBus(this);
     setUp();
     neverRestartWithSession();

@@ -9,6 +9,7 @@
 #include <QDBusObjectPath>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
+#include <QDBusReply>
 #include <QDBusServiceWatcher>
 #include <QDBusVirtualObject>
 #include <QMutex>
@@ -91,6 +92,7 @@ class BusKeeper final : public QObject
 public:
     explicit BusKeeper(QObject *parent) : QObject(parent)
     {
+        startOffFrozenBus();
         takeBridge();
         if (std::exchange(setAddressForBridge, false))
             qunsetenv("AT_SPI_BUS_ADDRESS");
@@ -98,6 +100,32 @@ public:
     }
 
 private:
+    // The bridge asks the launcher for the accessibility bus and connects to
+    // it on the main thread, where the connection waits for as long as the
+    // bus does: a bus frozen as the program starts took the board's input
+    // away until it answered (seen with gdb on Qt 6.4, in the bridge's
+    // connectA11yBus). Such a bus is asked here first; where it does not
+    // answer in time, the bridge starts off the bus and joins it once it
+    // answers. Test: e2e_buses, busFrozenAtStart.
+    void startOffFrozenBus()
+    {
+        if (setAddressForBridge || qEnvironmentVariableIsSet("AT_SPI_BUS_ADDRESS"))
+            return;
+        QDBusConnection bus = QDBusConnection::sessionBus();
+        if (!bus.isConnected())
+            return;
+        QDBusMessage get =
+            QDBusMessage::createMethodCall(launcher, u"/org/a11y/bus"_s, launcher, u"GetAddress"_s);
+        get.setAutoStartService(false);
+        // The session bus has just answered; its launcher answers at once.
+        const QDBusReply<QString> address = bus.call(get, QDBus::Block, 250);
+        if (!address.isValid() || address.value().isEmpty() ||
+            busAnswersSoon(address.value(), this, [] {}))
+            return;
+        qputenv("AT_SPI_BUS_ADDRESS", "disabled:");
+        setAddressForBridge = true;
+    }
+
     // Makes the bridge now, watching what is made meanwhile: the bridge
     // itself and its link to the bus.
     void takeBridge()
@@ -160,8 +188,11 @@ private:
                 [this](QDBusPendingCallWatcher *call) {
                     call->deleteLater();
                     const QDBusPendingReply<QString> address = *call;
-                    if (!address.isError())
-                        join(address.value());
+                    if (address.isError())
+                        return;
+                    const QString at = address.value();
+                    // Connecting waits for the bus: not before it answers.
+                    whenBusAnswers(at, this, [this, at] { join(at); });
                 });
     }
 

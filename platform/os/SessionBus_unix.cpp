@@ -12,6 +12,7 @@
 #include <condition_variable>
 #include <cstddef>
 #include <cstring>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -99,17 +100,10 @@ std::string unescaped(const std::string &value)
     return plain;
 }
 
-// The socket of the first address that libdbus would try, where it is a
+// The socket of the first address of a D-Bus address list, where it is a
 // local one: unix:path=... or unix:abstract=...
-std::optional<sockaddr_un> localSocket()
+std::optional<sockaddr_un> localSocket(std::string address)
 {
-    std::string address = qgetenv("DBUS_SESSION_BUS_ADDRESS").toStdString();
-    if (address.empty()) {
-        const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
-        if (runtime.isEmpty())
-            return std::nullopt;
-        address = "unix:path=" + runtime.toStdString() + "/bus";
-    }
     address = address.substr(0, address.find(';'));
     if (address.rfind("unix:", 0) != 0)
         return std::nullopt;
@@ -140,10 +134,37 @@ std::optional<sockaddr_un> localSocket()
     return std::nullopt;
 }
 
+// The session bus's address as libdbus finds it.
+std::string sessionBusAddress()
+{
+    const std::string address = qgetenv("DBUS_SESSION_BUS_ADDRESS").toStdString();
+    if (!address.empty())
+        return address;
+    const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
+    return runtime.isEmpty() ? std::string() : "unix:path=" + runtime.toStdString() + "/bus";
+}
+
+// A socket connected to the bus at address, or -1 where there is no bus to
+// ask there, or one that refuses: libdbus finds that out at once.
+int connectedSocket(const std::string &address)
+{
+    const std::optional<sockaddr_un> local = localSocket(address);
+    const int socket = local ? ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0) : -1;
+    socklen_t length = sizeof *local;
+    if (local && local->sun_path[0] == '\0')
+        length = socklen_t(offsetof(sockaddr_un, sun_path) + 1 + std::strlen(local->sun_path + 1));
+    if (socket < 0 || connect(socket, reinterpret_cast<const sockaddr *>(&*local), length) != 0) {
+        if (socket >= 0)
+            close(socket);
+        return -1;
+    }
+    return socket;
+}
+
 // Greets the bus as libdbus would and waits for its first answer, however
 // long that takes; any answer, or none possible, counts as answered: only a
 // bus that holds the greeting without a word holds Qt up.
-void greet(int socket)
+void greet(int socket, const std::function<void()> &answered)
 {
     const std::string uid = std::to_string(getuid());
     std::string hex;
@@ -159,30 +180,22 @@ void greet(int socket)
         }
     }
     close(socket);
-    markAnswered();
+    answered();
 }
 
 } // namespace
 
 bool sessionBusAnswersSoon()
 {
-    const std::optional<sockaddr_un> address = localSocket();
-    const int socket = address ? ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0) : -1;
-    socklen_t length = sizeof *address;
-    if (address && address->sun_path[0] == '\0')
-        length =
-            socklen_t(offsetof(sockaddr_un, sun_path) + 1 + std::strlen(address->sun_path + 1));
-    if (socket < 0 || connect(socket, reinterpret_cast<const sockaddr *>(&*address), length) != 0) {
-        // No bus to ask, or one that refuses: libdbus finds that out at once.
-        if (socket >= 0)
-            close(socket);
+    const int socket = connectedSocket(sessionBusAddress());
+    if (socket < 0) {
         markAnswered();
         return true;
     }
     Waiting &state = waiting();
     std::unique_lock lock(state.mutex);
     state.asking = true;
-    std::thread(greet, socket).detach();
+    std::thread(greet, socket, markAnswered).detach();
     return state.answered.wait_for(lock, greetingPatience, [&] { return state.hasAnswered; });
 }
 
@@ -197,6 +210,89 @@ void whenSessionBusAnswers(QObject *context, std::function<void()> then)
         }
     }
     then();
+}
+
+namespace {
+
+// Greets the bus at address in the background and waits for its answer for
+// patience at most: true if it answered by then. Otherwise whenLate runs on
+// the main thread once it does, unless context is gone by then.
+bool answersWithin(const QString &address, std::chrono::milliseconds patience, QObject *context,
+                   std::function<void()> whenLate)
+{
+    const int socket = connectedSocket(address.toStdString());
+    if (socket < 0)
+        return true;
+    struct Greeting {
+        std::mutex mutex;
+        std::condition_variable answered;
+        bool hasAnswered = false;
+        bool late = false;
+    };
+    auto greeting = std::make_shared<Greeting>();
+    std::thread(greet, socket,
+                [greeting, guard = QPointer<QObject>(context), whenLate = std::move(whenLate)] {
+                    const std::lock_guard lock(greeting->mutex);
+                    greeting->hasAnswered = true;
+                    greeting->answered.notify_all();
+                    if (!greeting->late || !QCoreApplication::instance())
+                        return;
+                    QMetaObject::invokeMethod(
+                        QCoreApplication::instance(),
+                        [guard, whenLate] {
+                            if (guard)
+                                whenLate();
+                        },
+                        Qt::QueuedConnection);
+                })
+        .detach();
+    std::unique_lock lock(greeting->mutex);
+    if (greeting->answered.wait_for(lock, patience, [&] { return greeting->hasAnswered; }))
+        return true;
+    greeting->late = true;
+    return false;
+}
+
+} // namespace
+
+bool busAnswersSoon(const QString &address, QObject *context, std::function<void()> whenLate)
+{
+    return answersWithin(address, greetingPatience, context, std::move(whenLate));
+}
+
+void whenBusAnswers(const QString &address, QObject *context, std::function<void()> then)
+{
+    if (answersWithin(address, std::chrono::milliseconds(0), context, then))
+        then();
+}
+
+namespace {
+bool setNoPortal = false;
+} // namespace
+
+void startQtOffSessionBus(bool sessionBusAnswered)
+{
+#if QT_VERSION >= QT_VERSION_CHECK(6, 5, 0)
+    // From Qt 6.5 on, the platform's services ask the desktop portal on the
+    // session bus, as the window system is opened, whether it picks colours:
+    // the first connection, made and waited for on the main thread, and on a
+    // frozen bus the window never came (seen with gdb on Qt 6.8:
+    // QXcbIntegration → QGenericUnixServices → QDBusConnection::sessionBus).
+    // The program picks no colours. Qt 6.4's services ask nothing there.
+    // Test: e2e_buses, busFrozenAtStart.
+    if (sessionBusAnswered || qEnvironmentVariableIsSet("QT_NO_XDG_DESKTOP_PORTAL"))
+        return;
+    qputenv("QT_NO_XDG_DESKTOP_PORTAL", "1");
+    setNoPortal = true;
+#else
+    Q_UNUSED(sessionBusAnswered);
+#endif
+}
+
+void qtStartedOffSessionBus()
+{
+    if (std::exchange(setNoPortal, false))
+        qunsetenv("QT_NO_XDG_DESKTOP_PORTAL");
 }
 
 } // namespace platform

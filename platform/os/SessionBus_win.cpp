@@ -16,4 +16,20 @@ void whenSessionBusAnswers(QObject *, std::function<void()> then)
     then();
 }
 
+bool busAnswersSoon(const QString &, QObject *, std::function<void()>)
+{
+    return true;
+}
+
+void whenBusAnswers(const QString &, QObject *, std::function<void()> then)
+{
+    then();
+}
+
+void startQtOffSessionBus(bool)
+{}
+
+void qtStartedOffSessionBus()
+{}
+
 } // namespace platform

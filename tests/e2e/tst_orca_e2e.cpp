@@ -5,8 +5,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QRegularExpression>
-#include <QScopeGuard>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <utility>
@@ -43,7 +41,6 @@ private Q_SLOTS:
     void speechServiceFrozen();
     void screenReaderStartedByHand();
     void screenReaderStartedAfterTheProgram();
-    void sessionBusFrozenAtStart();
     void accessibilityBusStartedAgain();
     void cleanupTestCase();
 
@@ -609,59 +606,6 @@ void TestOrcaEndToEnd::screenReaderStartedAfterTheProgram()
              qPrintable(spokenSinceMark()));
     QVERIFY(X11Session::key(X11Session::waitForWindow(Title::question), u"Escape"_s));
     QVERIFY(X11Session::waitForNoWindow(Title::question));
-}
-
-// A session bus frozen as the program starts holds up nothing: the window
-// comes while the bus stays frozen, and once the bus answers, the program
-// is on the accessibility bus of the launcher found there.
-void TestOrcaEndToEnd::sessionBusFrozenAtStart()
-{
-    m_program.stop();
-    QVERIFY(X11Session::waitForNoWindow(Title::main));
-    // A session of its own: its bus, and a launcher on it.
-    QProcess bus;
-    bus.start(u"dbus-daemon"_s, {u"--session"_s, u"--nofork"_s, u"--print-address=1"_s});
-    QVERIFY(bus.waitForStarted());
-    const auto endBus = qScopeGuard([&] {
-        ::kill(pid_t(bus.processId()), SIGCONT);
-        X11Session::stop(bus);
-    });
-    QVERIFY(QTest::qWaitFor([&] { return bus.canReadLine(); }, X11Session::patience));
-    const QString address = QString::fromUtf8(bus.readLine()).trimmed();
-    QTemporaryDir runtime;
-    QVERIFY(runtime.isValid());
-    QProcessEnvironment session = QProcessEnvironment::systemEnvironment();
-    session.insert(u"DBUS_SESSION_BUS_ADDRESS"_s, address);
-    session.insert(u"XDG_RUNTIME_DIR"_s, runtime.path());
-    QProcess launcher;
-    QVERIFY(startLauncher(launcher, session));
-    const auto endLauncher = qScopeGuard([&] { stopLauncher(launcher); });
-    QString accessibility;
-    QVERIFY(QTest::qWaitFor(
-        [&] { return !(accessibility = accessibilityBusAddress(u"--bus="_s + address)).isEmpty(); },
-        X11Session::patience));
-
-    QVERIFY(::kill(pid_t(bus.processId()), SIGSTOP) == 0);
-    QElapsedTimer clock;
-    clock.start();
-    QProcessEnvironment extra;
-    extra.insert(u"DBUS_SESSION_BUS_ADDRESS"_s, address);
-    const QString failed =
-        m_program.start({.path = QStringLiteral(TOMBALA_BINARY), .extra = extra});
-    const qint64 shown = clock.elapsed();
-    QVERIFY2(failed.isEmpty(), qPrintable(u"with the session bus frozen: "_s + failed));
-    qInfo("the board was up %lld ms after the start, with the session bus frozen", shown);
-
-    QVERIFY(::kill(pid_t(bus.processId()), SIGCONT) == 0);
-    clock.restart();
-    QString listed;
-    QVERIFY2(
-        QTest::qWaitFor(
-            [&] { return (listed = registryList(accessibility)).contains(u"ZELVAN  TOMBALA"_s); },
-            X11Session::patience),
-        qPrintable(listed));
-    qInfo("on the accessibility bus %lld ms after the session bus answered", clock.elapsed());
-    m_program.stop();
 }
 
 // The accessibility bus's launcher, its bus and the registry end while the
