@@ -247,6 +247,36 @@ std::optional<QMargins> requestFrameExtents(xcb_connection_t *connection, xcb_wi
     return std::nullopt;
 }
 
+// Whether the window manager's answer for a window depends on the window's
+// decorations: the same frame for a window that asks for none is a guess
+// from the window manager's style. fluxbox 1.3.7 answers so, with the
+// resize handle that it then does not draw round a window without one,
+// 3 px too much below. Asked once, about a window of its own that is never
+// shown.
+bool answersForTheWindow(xcb_connection_t *connection, xcb_window_t window, const QMargins &answer,
+                         std::chrono::milliseconds patience)
+{
+    static std::optional<bool> answers;
+    if (answers)
+        return *answers;
+    const xcb_window_t root = rootOf(connection, window);
+    if (root == XCB_WINDOW_NONE)
+        return false;
+    const xcb_window_t bare = xcb_generate_id(connection);
+    xcb_create_window(connection, XCB_COPY_FROM_PARENT, bare, root, 0, 0, 1, 1, 0,
+                      XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT, 0, nullptr);
+    MotifHints undecorated;
+    undecorated.flags = HasDecorations;
+    const xcb_atom_t property = atom(connection, "_MOTIF_WM_HINTS");
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, bare, property, property, 32, 5,
+                        &undecorated);
+    const std::optional<QMargins> frame = requestFrameExtents(connection, bare, patience);
+    xcb_destroy_window(connection, bare);
+    xcb_flush(connection);
+    answers = frame && *frame != answer;
+    return *answers;
+}
+
 // Asks the window manager for the size, whatever Qt thinks the size is now.
 void requestSize(QWidget *window, const QSize &size)
 {
@@ -427,15 +457,15 @@ private:
 // ICCCM's window gravity, in WM_NORMAL_HINTS, tells the window manager which
 // point of the frame to put where the same point of the client would be.
 // Qt asks for static gravity (the client where asked, the frame round it),
-// which needs the frame's size to centre the frame; KWin and fluxbox tell no
-// frame before the window is shown (_NET_REQUEST_FRAME_EXTENTS goes
-// unanswered), and both put the frame's centre at the client's centre under
-// centre gravity (openbox and icewm read centre gravity otherwise, but they
-// tell the frame). Qt writes the hints as it maps the window, so the server
-// is held from the window's Show event until Qt has mapped it: the window
-// manager, which reads the hints as it handles the map, sees the gravity
-// changed. Once the window is painted, so framed, Qt's gravity is back, so
-// that later moves and resizes mean what Qt means by them.
+// which needs the frame's size to centre the frame; KWin and fluxbox 1.3.5
+// tell no frame before the window is shown (_NET_REQUEST_FRAME_EXTENTS goes
+// unanswered), mutter 48 tells none, fluxbox 1.3.7 and xfwm4 tell one that
+// does not depend on the window, and all of them put the frame's centre at
+// the client's centre under centre gravity (openbox and icewm read centre
+// gravity otherwise, but they tell the frame). Qt writes the hints as it maps the window, so the
+// server is held from the window's Show event until Qt has mapped it: the window manager, which
+// reads the hints as it handles the map, sees the gravity changed. Once the window is painted, so
+// framed, Qt's gravity is back, so that later moves and resizes mean what Qt means by them.
 class FrameCenteredOnClient : public QObject
 {
 public:
@@ -620,19 +650,22 @@ void setImmovable(QWidget *window)
 QMargins frameForCentering(QWidget *window)
 {
     // How long a window manager that announces the request may take to
-    // answer, on a busy machine. One that let it go unanswered once is not
-    // asked again.
+    // answer, on a busy machine. One that let it go unanswered once, or
+    // whose answer is a guess, is not asked again.
     constexpr std::chrono::milliseconds patience(400);
-    static bool requestUnanswered = false;
+    static bool answerUnusable = false;
     xcb_connection_t *connection = x11Connection();
     if (!connection || !window->internalWinId() ||
         (window->windowFlags() & Qt::FramelessWindowHint))
         return {};
     const auto id = xcb_window_t(window->internalWinId());
-    if (!requestUnanswered) {
-        if (const std::optional<QMargins> frame = requestFrameExtents(connection, id, patience))
+    if (!answerUnusable) {
+        const std::optional<QMargins> frame = requestFrameExtents(connection, id, patience);
+        // mutter 48, whose frames another program draws, answers no frame
+        // at all for a window with a title bar.
+        if (frame && !frame->isNull() && answersForTheWindow(connection, id, *frame, patience))
             return *frame;
-        requestUnanswered = true;
+        answerUnusable = true;
     }
     new FrameCenteredOnClient(window, connection);
     return {};
