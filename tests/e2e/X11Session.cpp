@@ -83,9 +83,13 @@ QString X11Session::run(const QString &program, const QStringList &arguments, in
 quint64 X11Session::findWindow(const QString &name)
 {
     const QString out = xdotool({u"search"_s, u"--onlyvisible"_s, u"--name"_s, name});
-    if (out.isEmpty())
-        return 0;
-    return out.split(u'\n', Qt::SkipEmptyParts).first().toULongLong();
+    // mutter 48's frames are the windows of a program of its own, which
+    // names each frame as the window in it, and maps it before the window.
+    for (const QString &window : out.split(u'\n', Qt::SkipEmptyParts)) {
+        if (!run(u"xprop"_s, {u"-id"_s, window, u"_MUTTER_FRAME_FOR"_s}).contains(u'#'))
+            return window.toULongLong();
+    }
+    return 0;
 }
 
 quint64 X11Session::waitForWindow(const QString &name)
