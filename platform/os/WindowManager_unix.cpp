@@ -252,7 +252,9 @@ std::optional<QMargins> requestFrameExtents(xcb_connection_t *connection, xcb_wi
 // from the window manager's style. fluxbox 1.3.7 answers so, with the
 // resize handle that it then does not draw round a window without one,
 // 3 px too much below. Asked once, about a window of its own that is never
-// shown.
+// shown; it is left to end with the connection, since a window destroyed
+// while another program walks the window tree (xdotool search) makes that
+// program fail.
 bool answersForTheWindow(xcb_connection_t *connection, xcb_window_t window, const QMargins &answer,
                          std::chrono::milliseconds patience)
 {
@@ -271,8 +273,6 @@ bool answersForTheWindow(xcb_connection_t *connection, xcb_window_t window, cons
     xcb_change_property(connection, XCB_PROP_MODE_REPLACE, bare, property, property, 32, 5,
                         &undecorated);
     const std::optional<QMargins> frame = requestFrameExtents(connection, bare, patience);
-    xcb_destroy_window(connection, bare);
-    xcb_flush(connection);
     answers = frame && *frame != answer;
     return *answers;
 }
