@@ -11,10 +11,10 @@ namespace platform {
 // accessibility bus: the names of things and the loading of documents, which
 // only something that reads the screen aloud or in braille wants (an
 // on-screen keyboard or a focus tracker listens to focus and text alone).
-// Seen with Orca 43 (Debian 12, Qt 6.4.2): started by hand, it leaves
-// ScreenReaderEnabled false. Without the listeners, tst_announcer
-// watchHearsAReaderStartedByHand (on Qt 6.4.2 and 6.8.2) and e2e_orca
-// screenReaderStartedByHand fail.
+// Seen with Orca 43 (Debian 12, Qt 6.4.2) and Orca 47 (Debian 13, Qt 6.8.2):
+// started by hand, it leaves ScreenReaderEnabled false. Without the
+// listeners, tst_announcer watchHearsAReaderStartedByHand and e2e_orca
+// screenReaderStartedByHand fail on both.
 // Everything is asked without waiting for the answer, then followed through
 // change notices, so that reading the state costs nothing and a launcher or
 // bus that is slow or frozen holds up nobody.
