@@ -103,13 +103,15 @@ private:
     // The bridge asks the launcher for the accessibility bus and connects to
     // it on the main thread, where the connection waits for as long as the
     // bus does: a bus frozen as the program starts took the board's input
-    // away until it answered (seen with gdb on Qt 6.4, in the bridge's
-    // connectA11yBus). Such a bus is asked here first; where it does not
-    // answer in time, the bridge starts off the bus and joins it once it
-    // answers. Test: e2e_buses, busFrozenAtStart.
+    // away until it answered (seen with gdb on Qt 6.4 in the bridge's
+    // connectA11yBus, and on Qt 6.8 as a window never drawn). Such a bus is
+    // asked here first; where it does not answer in time, the bridge starts
+    // off the bus and joins it once it answers. Only where the bridge can be
+    // taken so as to be put on a bus later; elsewhere Qt's own way, late as
+    // it is, still joins. Test: e2e_buses, busFrozenAtStart.
     void startOffFrozenBus()
     {
-        if (setAddressForBridge || qEnvironmentVariableIsSet("AT_SPI_BUS_ADDRESS"))
+        if (setAddressForBridge || qEnvironmentVariableIsSet("AT_SPI_BUS_ADDRESS") || !hooksKnown())
             return;
         QDBusConnection bus = QDBusConnection::sessionBus();
         if (!bus.isConnected())
