@@ -188,9 +188,7 @@ void TestWindowManagers::desktop_data()
     QTest::newRow("mutter") << QStringList{u"mutter"_s, u"--x11"_s} << u"alt"_s << false;
     QTest::newRow("kwin_x11") << QStringList{u"kwin_x11"_s} << u"super"_s << true;
     QTest::newRow("icewm") << QStringList{u"icewm"_s} << u"alt"_s << true;
-    // fluxbox minimises the dialog, then brings it straight back with the
-    // board: nothing stays minimised.
-    QTest::newRow("fluxbox") << QStringList{u"fluxbox"_s} << u"alt"_s << false;
+    QTest::newRow("fluxbox") << QStringList{u"fluxbox"_s} << u"alt"_s << true;
 }
 
 void TestWindowManagers::desktop()
