@@ -48,6 +48,8 @@ private Q_SLOTS:
     void maximisesInWinesOwnRules();
     void dialogsBelongToTheBoardInWinesOwnRules_data();
     void dialogsBelongToTheBoardInWinesOwnRules();
+    void altF4ClosesTheDialogInWinesOwnRules_data();
+    void altF4ClosesTheDialogInWinesOwnRules();
     void cleanup();
 
 private:
@@ -109,9 +111,17 @@ private:
     // windows hold, instead of under the window manager, and waits for its
     // board; returns the X window of that desktop, or 0.
     quint64 startOnWinesDesktop();
+    // Whether this X server runs no window manager, which would take Alt+F4
+    // for itself (openbox closes Wine's desktop window with it).
+    static bool withoutWindowManager()
+    {
+        return qEnvironmentVariable("XVFB_WINDOW_MANAGER") == u"none"_s;
+    }
     // Opens the dialog of menu item index there with the keyboard; false if
     // it did not show.
     bool openOnWinesDesktop(quint64 desktop, int menuIndex, const QString &title);
+    // Presses keys on Wine's desktop, focused.
+    bool pressOnWinesDesktop(quint64 desktop, const QString &keys);
     // Where the board begins on Wine's desktop: below the menu bar, whose
     // height the window had as it started.
     QPoint boardOrigin(const NativeWindow &main) const
@@ -624,7 +634,12 @@ quint64 TestWindowsProgram::startOnWinesDesktop()
                    Board::count(screen(), offset + boardOrigin(main), Board::Cell::Teal) == 90;
         },
         X11Session::patience);
-    return desktop != 0 && ready && X11Session::focus(desktop) ? desktop : 0;
+    // With no window manager nothing activates windows: the X focus is set.
+    const bool focused =
+        withoutWindowManager()
+            ? !X11Session::xdotool({u"windowfocus"_s, QString::number(desktop)}).isNull()
+            : X11Session::focus(desktop);
+    return desktop != 0 && ready && focused ? desktop : 0;
 }
 
 void TestWindowsProgram::dialogTextHasItsDesignSize_data()
@@ -831,10 +846,57 @@ bool TestWindowsProgram::openOnWinesDesktop(quint64 desktop, int menuIndex, cons
         keys << u"Right"_s;
     keys << u"Return"_s;
     for (const QString &key : keys) {
-        if (!X11Session::key(desktop, key))
+        if (!pressOnWinesDesktop(desktop, key))
             return false;
     }
     return QTest::qWaitFor([&] { return onWinesDesktop(title).visible; }, X11Session::patience);
+}
+
+bool TestWindowsProgram::pressOnWinesDesktop(quint64 desktop, const QString &keys)
+{
+    if (!withoutWindowManager())
+        return X11Session::key(desktop, keys);
+    return !X11Session::xdotool({u"key"_s, u"--clearmodifiers"_s, keys}).isNull();
+}
+
+void TestWindowsProgram::altF4ClosesTheDialogInWinesOwnRules_data()
+{
+    QTest::addColumn<int>("menuIndex");
+    QTest::addColumn<QString>("title");
+
+    QTest::newRow("draw-speed dialog") << 1 << Title::speed;
+    QTest::newRow("About") << 2 << u"Bilgi"_s;
+}
+
+// Alt+F4 reaches Windows' own rules only where no window manager binds it:
+// Windows closes the focused window, the board asks nothing and stays, and
+// Enter then draws on it (a question left up would take that Enter).
+void TestWindowsProgram::altF4ClosesTheDialogInWinesOwnRules()
+{
+    if (!withoutWindowManager())
+        QSKIP("the window manager takes Alt+F4 (windows_keys_on_wines_desktop runs this)");
+    QFETCH(int, menuIndex);
+    QFETCH(QString, title);
+
+    const quint64 desktop = startOnWinesDesktop();
+    QVERIFY(desktop != 0);
+    const QPoint offset = X11Session::clientGeometry(desktop).topLeft();
+    const NativeWindow main = onWinesDesktop(nativeMain);
+    QVERIFY(openOnWinesDesktop(desktop, menuIndex, title));
+    QVERIFY(pressOnWinesDesktop(desktop, u"alt+F4"_s));
+    QVERIFY2(QTest::qWaitFor([&] { return !onWinesDesktop(title).visible; }, X11Session::patience),
+             qPrintable(title + u" still shown; the question shown: %1"_s.arg(
+                                    onWinesDesktop(Title::question).visible)));
+    QVERIFY(pressOnWinesDesktop(desktop, u"Return"_s));
+    QVERIFY2(QTest::qWaitFor(
+                 [&] {
+                     return Board::count(screen(), offset + boardOrigin(main), Board::Cell::Teal) ==
+                            89;
+                 },
+                 X11Session::patience),
+             "Enter drew nothing on the board");
+    QVERIFY(!onWinesDesktop(Title::question).visible);
+    QVERIFY(onWinesDesktop(nativeMain).visible);
 }
 
 QTEST_MAIN(TestWindowsProgram)
