@@ -96,6 +96,8 @@ public:
     {
         // A text set from outside empties the undo history before it is
         // checked, and Qt keeps it whatever the verdict: it is taken as it is.
+        // Checked as if typed, it beeps and tells of a refusal that never
+        // happened (Qt 6.4.2 and 6.8.2; tst_calcedit textSetFromOutside).
         return m_field->check(text, !m_field->isUndoAvailable());
     }
 

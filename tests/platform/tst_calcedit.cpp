@@ -131,6 +131,8 @@ private Q_SLOTS:
     void escapeRestores();
     void enterDoesNothing();
     void notANumberKeepsFocus();
+    void textSetFromOutside_data();
+    void textSetFromOutside();
     void calculator_data();
     void calculator();
     void calculatorButton();
@@ -669,6 +671,31 @@ void TestCalcEdit::calculatorDisplayIsTold()
     QCOMPARE(announcer.said, said);
     if (popup->isVisible())
         QTest::keyClick(popup, Qt::Key_Escape);
+}
+
+// What the program itself writes into the field is taken as it is, whatever
+// a caller could have typed: no beep, and nothing is put back.
+void TestCalcEdit::textSetFromOutside_data()
+{
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("not a number") << u"12a"_s;
+    QTest::newRow("two separators") << u"1.2.3"_s;
+    QTest::newRow("a sign") << u"-7"_s;
+}
+
+void TestCalcEdit::textSetFromOutside()
+{
+    QFETCH(QString, text);
+
+    QLocale::setDefault(QLocale(u"en_US"_s));
+    Fixture fixture;
+    QVERIFY(fixture.show());
+    QTest::keyClicks(fixture.field, u"9"_s); // something to undo
+    QSignalSpy beeps(fixture.field, &CalcEdit::editRefused);
+    fixture.field->setText(text);
+    QCOMPARE(fixture.field->text(), text);
+    QCOMPARE(beeps.size(), 0);
 }
 
 QTEST_MAIN(TestCalcEdit)
