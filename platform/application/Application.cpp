@@ -56,7 +56,7 @@ int &programNameOnly(int argc, char **argv)
 // bus need not say, and reads both from the session bus, waiting for each
 // answer, as it starts and on every change. A screen reader started after
 // the program is followed without this on Qt 6.4.2 (e2e_orca
-// screenReaderStartedAfterTheProgram passes) and on 6.8.2 (Orca 47 reads the
+// screenReaderStartedAfterTheProgram passes) and on 6.8.2 (Orca 48 reads the
 // board all the same): no test fails without it.
 void exposeToAccessibility()
 {

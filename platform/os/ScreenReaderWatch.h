@@ -11,7 +11,7 @@ namespace platform {
 // accessibility bus: the names of things and the loading of documents, which
 // only something that reads the screen aloud or in braille wants (an
 // on-screen keyboard or a focus tracker listens to focus and text alone).
-// Seen with Orca 43 (Debian 12, Qt 6.4.2) and Orca 47 (Debian 13, Qt 6.8.2):
+// Seen with Orca 43 (Debian 12, Qt 6.4.2) and Orca 48 (Debian 13, Qt 6.8.2):
 // started by hand, it leaves ScreenReaderEnabled false. Without the
 // listeners, tst_announcer watchHearsAReaderStartedByHand and e2e_orca
 // screenReaderStartedByHand fail on both.
