@@ -22,11 +22,19 @@ QString ProgramUnderTest::start(const Launch &launch)
     const int width = Board::client.width() * m_scale;
     if (m_geometry.width() != width)
         return u"the window is %1 pixels wide, not %2"_s.arg(m_geometry.width()).arg(width);
-    // Painted, and so ready for input.
+    // Painted, and so ready for input. The place is read again each time: a
+    // window manager slowed down with the program (a sanitised build under
+    // a compositor) can still move the window after it seemed to settle.
     int undrawn = 0;
-    if (!QTest::qWaitFor([&] { return (undrawn = count(Board::Cell::Teal)) == 90; },
-                         X11Session::patience))
-        return u"the board showed %1 undrawn cells, not 90"_s.arg(undrawn);
+    if (!QTest::qWaitFor(
+            [&] {
+                locate();
+                return (undrawn = count(Board::Cell::Teal)) == 90;
+            },
+            X11Session::patience))
+        return u"the board at %1,%2 showed %3 undrawn cells, not 90"_s.arg(m_geometry.x())
+            .arg(m_geometry.y())
+            .arg(undrawn);
     if (!X11Session::focus(m_window))
         return u"the window never got the focus"_s;
     return QString();
