@@ -71,9 +71,20 @@ public:
         m_process.start(u"dbus-run-session"_s, QStringList{u"--"_s} + command);
         if (!m_process.waitForStarted(X11Session::patience))
             return u"%1 did not start"_s.arg(command.first());
+        m_group = pid_t(m_process.processId());
         const bool up =
             QTest::qWaitFor([&] { return announced() || m_process.state() != QProcess::Running; },
                             X11Session::patience);
+        if (up && !announced()) {
+            // KWin that crashes while it starts (now and then, on a busy
+            // machine) is started again by its crash handler, in the group
+            // but after the session has ended: the window manager the row
+            // asked for, all the same.
+            if (QTest::qWaitFor(&announced, 10000)) {
+                qInfo("%s ended and another one announced itself", qPrintable(command.first()));
+                return QString();
+            }
+        }
         if (!up || !announced())
             return u"%1 did not announce itself"_s.arg(command.first());
         return QString();
@@ -81,14 +92,22 @@ public:
 
     void stop()
     {
-        if (m_process.state() == QProcess::NotRunning)
-            return;
-        ::kill(-pid_t(m_process.processId()), SIGTERM);
-        if (!m_process.waitForFinished(5000)) {
-            ::kill(-pid_t(m_process.processId()), SIGKILL);
+        // The group, even when the session has ended: a KWin that its crash
+        // handler started again is still in it.
+        if (m_group > 0) {
+            ::kill(-m_group, SIGTERM);
+            if (!m_process.waitForFinished(5000))
+                ::kill(-m_group, SIGKILL);
             m_process.waitForFinished(X11Session::patience);
+            m_group = 0;
         }
-        // The next one finds the screen without a window manager.
+        // The next one finds the screen without a window manager; one that
+        // outlives its group has its X connection closed, which ends it.
+        if (QTest::qWaitFor([] { return !announced(); }, 5000))
+            return;
+        const QList<quint64> check = rootWindows(u"_NET_SUPPORTING_WM_CHECK"_s);
+        if (!check.isEmpty())
+            (void)X11Session::run(u"xkill"_s, {u"-id"_s, QString::number(check.first())}, 5000);
         (void)QTest::qWaitFor([] { return !announced(); }, X11Session::patience);
     }
 
@@ -104,6 +123,7 @@ public:
 private:
     QTemporaryDir m_home;
     QProcess m_process;
+    pid_t m_group = 0;
 };
 
 // The part of the screen that the desktop's panels leave, as the window
