@@ -1,9 +1,9 @@
+#include "Buses.h"
 #include "ProgramUnderTest.h"
 #include "X11Session.h"
 
 #include <QElapsedTimer>
 #include <QProcess>
-#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
@@ -33,30 +33,6 @@ private:
 };
 
 namespace {
-// The first string a method answers, as dbus-send prints it.
-QString ask(const QString &address, const QString &destination, const QString &path,
-            const QString &method, const QStringList &arguments = {})
-{
-    const QString printed =
-        X11Session::run(u"dbus-send"_s, QStringList{u"--bus="_s + address, u"--print-reply"_s,
-                                                    u"--dest="_s + destination, path, method} +
-                                            arguments);
-    const QRegularExpressionMatch answer =
-        QRegularExpression(u"string \"([^\"]*)\""_s).match(printed);
-    return answer.hasMatch() ? answer.captured(1) : QString();
-}
-
-// What the accessibility registry of the bus at address lists, as a screen
-// reader sees it: each program's name and its windows' names, a line each.
-QString registryList(const QString &address)
-{
-    return X11Session::run(u"env"_s,
-                           {u"AT_SPI_BUS_ADDRESS="_s + address, u"/usr/bin/python3"_s, u"-c"_s,
-                            u"import pyatspi\n"
-                            "for app in pyatspi.Registry.getDesktop(0):\n"
-                            "    print(app.name, [window.name for window in app])\n"_s});
-}
-
 // A session bus, and the accessibility bus's launcher on it as the session
 // starts it: before the X server, so that it marks no display with its bus's
 // address, its settings in memory.
@@ -91,15 +67,16 @@ struct Session {
         if (!launcher.waitForStarted() ||
             !QTest::qWaitFor(
                 [&] {
-                    if (ask(address, u"org.freedesktop.DBus"_s, u"/"_s,
-                            u"org.freedesktop.DBus.GetNameOwner"_s, {u"string:org.a11y.Bus"_s})
+                    if (Buses::ask(u"--bus="_s + address, u"org.freedesktop.DBus"_s, u"/"_s,
+                                   u"org.freedesktop.DBus.GetNameOwner"_s,
+                                   {u"string:org.a11y.Bus"_s})
                             .isEmpty())
                         return false;
-                    accessibility = ask(address, u"org.a11y.Bus"_s, u"/org/a11y/bus"_s,
-                                        u"org.a11y.Bus.GetAddress"_s);
+                    accessibility = Buses::ask(u"--bus="_s + address, u"org.a11y.Bus"_s,
+                                               u"/org/a11y/bus"_s, u"org.a11y.Bus.GetAddress"_s);
                     return !accessibility.isEmpty() &&
-                           !ask(accessibility, u"org.freedesktop.DBus"_s, u"/"_s,
-                                u"org.freedesktop.DBus.GetId"_s)
+                           !Buses::ask(u"--bus="_s + accessibility, u"org.freedesktop.DBus"_s,
+                                       u"/"_s, u"org.freedesktop.DBus.GetId"_s)
                                 .isEmpty();
                 },
                 X11Session::patience))
@@ -175,7 +152,7 @@ void TestBusesEndToEnd::busFrozenAtStart()
     QString listed;
     QVERIFY2(QTest::qWaitFor(
                  [&] {
-                     return (listed = registryList(session.accessibility))
+                     return (listed = Buses::registryList(session.accessibility))
                          .contains(u"ZELVAN  TOMBALA"_s);
                  },
                  X11Session::patience),

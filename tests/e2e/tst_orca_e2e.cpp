@@ -1,3 +1,4 @@
+#include "Buses.h"
 #include "Layout.h"
 #include "ProgramUnderTest.h"
 #include "X11Session.h"
@@ -183,40 +184,17 @@ bool setStatus(const QString &property, bool on)
 } // namespace
 
 namespace {
-// The answer of a method that returns one string or number, as dbus-send
-// prints it; bus is --session or --bus=ADDRESS.
-QString ask(const QString &bus, const QString &destination, const QString &path,
-            const QString &method, const QStringList &arguments = {})
-{
-    const QString printed = X11Session::run(
-        u"dbus-send"_s,
-        QStringList{bus, u"--print-reply"_s, u"--dest="_s + destination, path, method} + arguments);
-    const QRegularExpressionMatch answer =
-        QRegularExpression(u"(?:string \"([^\"]*)\"|uint32 (\\d+))"_s).match(printed);
-    return answer.hasMatch() ? answer.captured(1) + answer.captured(2) : QString();
-}
-
 QString accessibilityBusAddress(const QString &bus)
 {
-    return ask(bus, u"org.a11y.Bus"_s, u"/org/a11y/bus"_s, u"org.a11y.Bus.GetAddress"_s);
+    return Buses::ask(bus, u"org.a11y.Bus"_s, u"/org/a11y/bus"_s, u"org.a11y.Bus.GetAddress"_s);
 }
 
 pid_t processOf(const QString &bus, const QString &name)
 {
-    return pid_t(ask(bus, u"org.freedesktop.DBus"_s, u"/"_s,
-                     u"org.freedesktop.DBus.GetConnectionUnixProcessID"_s, {u"string:"_s + name})
+    return pid_t(Buses::ask(bus, u"org.freedesktop.DBus"_s, u"/"_s,
+                            u"org.freedesktop.DBus.GetConnectionUnixProcessID"_s,
+                            {u"string:"_s + name})
                      .toInt());
-}
-
-// What the accessibility registry of the bus at address lists, as a screen
-// reader sees it: each program's name and its windows' names, a line each.
-QString registryList(const QString &address)
-{
-    return X11Session::run(u"env"_s,
-                           {u"AT_SPI_BUS_ADDRESS="_s + address, u"/usr/bin/python3"_s, u"-c"_s,
-                            u"import pyatspi\n"
-                            "for app in pyatspi.Registry.getDesktop(0):\n"
-                            "    print(app.name, [window.name for window in app])\n"_s});
 }
 
 // The launcher as the session starts it: before the X server, so it marks
@@ -615,7 +593,8 @@ void TestOrcaEndToEnd::accessibilityBusStartedAgain()
 {
     const QString old = accessibilityBusAddress(u"--session"_s);
     QVERIFY(!old.isEmpty());
-    QVERIFY2(registryList(old).contains(u"ZELVAN  TOMBALA"_s), qPrintable(registryList(old)));
+    QVERIFY2(Buses::registryList(old).contains(u"ZELVAN  TOMBALA"_s),
+             qPrintable(Buses::registryList(old)));
     const pid_t launcher = processOf(u"--session"_s, u"org.a11y.Bus"_s);
     const pid_t registry = processOf(u"--bus="_s + old, u"org.a11y.atspi.Registry"_s);
     const pid_t daemon =
@@ -638,10 +617,11 @@ void TestOrcaEndToEnd::accessibilityBusStartedAgain()
         X11Session::patience));
     QVERIFY(setStatus(u"ScreenReaderEnabled"_s, true));
     QString listed;
-    QVERIFY2(QTest::qWaitFor(
-                 [&] { return (listed = registryList(address)).contains(u"ZELVAN  TOMBALA"_s); },
-                 X11Session::patience),
-             qPrintable(listed));
+    QVERIFY2(
+        QTest::qWaitFor(
+            [&] { return (listed = Buses::registryList(address)).contains(u"ZELVAN  TOMBALA"_s); },
+            X11Session::patience),
+        qPrintable(listed));
     record("accessibility bus started again");
 
     mark();
