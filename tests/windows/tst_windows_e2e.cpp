@@ -14,6 +14,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
+#include <QWidget>
 
 using namespace Qt::StringLiterals;
 
@@ -50,6 +51,8 @@ private Q_SLOTS:
     void dialogsBelongToTheBoardInWinesOwnRules();
     void altF4ClosesTheDialogInWinesOwnRules_data();
     void altF4ClosesTheDialogInWinesOwnRules();
+    void altEntersTheMenuAfterACloseInWinesOwnRules_data();
+    void altEntersTheMenuAfterACloseInWinesOwnRules();
     void cleanup();
 
 private:
@@ -897,6 +900,62 @@ void TestWindowsProgram::altF4ClosesTheDialogInWinesOwnRules()
              "Enter drew nothing on the board");
     QVERIFY(!onWinesDesktop(Title::question).visible);
     QVERIFY(onWinesDesktop(nativeMain).visible);
+}
+
+void TestWindowsProgram::altEntersTheMenuAfterACloseInWinesOwnRules_data()
+{
+    QTest::addColumn<int>("menuIndex");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("closeKey");
+    QTest::addColumn<bool>("altHeld");
+
+    QTest::newRow("draw-speed dialog, Alt+F4") << 1 << Title::speed << u"F4"_s << true;
+    QTest::newRow("About, Alt+F4") << 2 << u"Bilgi"_s << u"F4"_s << true;
+    QTest::newRow("About, Alt+T") << 2 << u"Bilgi"_s << u"t"_s << true;
+    QTest::newRow("About, T") << 2 << u"Bilgi"_s << u"t"_s << false;
+    QTest::newRow("new-game question, Alt+F4") << 0 << Title::question << u"F4"_s << true;
+}
+
+// A dialog closed with Alt held: Alt is let go once it has gone, while the X
+// focus is on another program's window, as under a window manager between
+// the dialog's unmapping and its handing the focus back to the board. The
+// program never sees that release; Alt, Right, Enter must still open the
+// draw-speed dialog, not draw a number.
+void TestWindowsProgram::altEntersTheMenuAfterACloseInWinesOwnRules()
+{
+    if (!withoutWindowManager())
+        QSKIP("the window manager takes Alt+F4 (windows_keys_on_wines_desktop runs this)");
+    QFETCH(int, menuIndex);
+    QFETCH(QString, title);
+    QFETCH(QString, closeKey);
+    QFETCH(bool, altHeld);
+
+    // Below Wine's desktop, which maps later over the whole screen.
+    QWidget elsewhere;
+    elsewhere.setGeometry(0, 0, 40, 40);
+    elsewhere.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&elsewhere));
+    const quint64 desktop = startOnWinesDesktop();
+    QVERIFY(desktop != 0);
+    const QPoint offset = X11Session::clientGeometry(desktop).topLeft();
+    const NativeWindow main = onWinesDesktop(nativeMain);
+    QVERIFY(openOnWinesDesktop(desktop, menuIndex, title));
+    QStringList press{u"key"_s, closeKey};
+    if (altHeld)
+        press = QStringList{u"keydown"_s, u"Alt_L"_s} + press;
+    QVERIFY(!X11Session::xdotool(press).isNull());
+    const bool closed =
+        QTest::qWaitFor([&] { return !onWinesDesktop(title).visible; }, X11Session::patience);
+    QStringList release{u"windowfocus"_s, QString::number(elsewhere.winId())};
+    if (altHeld)
+        release << u"keyup"_s << u"Alt_L"_s;
+    release << u"windowfocus"_s << QString::number(desktop);
+    QVERIFY(!X11Session::xdotool(release).isNull());
+    QVERIFY2(closed, "the dialog stayed");
+
+    QVERIFY2(openOnWinesDesktop(desktop, 1, Title::speed),
+             qPrintable(u"Alt did not enter the menu bar; numbers drawn: %1"_s.arg(
+                 90 - Board::count(screen(), offset + boardOrigin(main), Board::Cell::Teal))));
 }
 
 QTEST_MAIN(TestWindowsProgram)
