@@ -9,9 +9,9 @@
 
 // The Wayland compositor that tests/e2e/wayland-session started, seen as a
 // user sees it: its whole output on screen, keys pressed through it.
-// weston: its output shows on the outer X server, whose input it takes, and
-// its XWayland is DISPLAY; sway: headless, grim reads its output and wtype
-// types into it.
+// weston, KWin: its output shows on the outer X server, whose input it
+// takes, and its XWayland is DISPLAY; sway: headless, grim reads its output
+// and wtype types into it.
 namespace Compositor {
 
 inline constexpr int patience = 60000; // ms

@@ -8,8 +8,8 @@
 
 using namespace Qt::StringLiterals;
 
-// The program on a Wayland desktop that runs X programs too (weston with
-// XWayland), started as such a desktop starts it: WAYLAND_DISPLAY and
+// The program on a Wayland desktop that runs X programs too (weston or KWin
+// with XWayland), started as such a desktop starts it: WAYLAND_DISPLAY and
 // DISPLAY both set, no platform chosen, Qt's Wayland platform installed. It
 // is an X11 client there, and what holds on X11 holds: keys go through the
 // compositor, as a user's do.
@@ -35,7 +35,7 @@ void TestXWaylandEndToEnd::initTestCase()
 {
     QVERIFY2(qEnvironmentVariableIsSet("OUTER_DISPLAY") && qEnvironmentVariableIsSet("DISPLAY") &&
                  qEnvironmentVariableIsSet("WAYLAND_DISPLAY"),
-             "needs weston with XWayland (tests/e2e/wayland-session weston)");
+             "needs a compositor with XWayland (tests/e2e/wayland-session weston|kwin)");
     const QDir platforms(QLibraryInfo::path(QLibraryInfo::PluginsPath) + u"/platforms"_s);
     if (platforms.entryList({u"libqwayland*"_s}, QDir::Files).isEmpty())
         QSKIP("Qt's Wayland platform (qt6-wayland) is not installed: Qt could not pick Wayland "
