@@ -2,17 +2,20 @@
 #include "Layout.h"
 
 #include <QDir>
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLibraryInfo>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
 
-// The program on Wayland alone, in a tiling compositor (sway): the board
-// shows, every dialog and box floats over it instead of being tiled beside
-// it, Alt+F4 closes them and asks before closing the board, and Enter draws.
+// The program on Wayland alone, in a tiling compositor (sway) and in KWin:
+// the board shows, every dialog and box floats over it instead of being
+// tiled beside it, Alt+F4 closes them and asks before closing the board, and
+// Enter draws, before and after.
 class TestWaylandEndToEnd : public QObject
 {
     Q_OBJECT
@@ -32,15 +35,31 @@ private:
         bool focused = false;
         QRect rect;
     };
-    // The window titled name as sway has it, title bar and border included.
-    static View view(const QString &name);
+    // The window titled name as the compositor has it, title bar and border
+    // included.
+    View view(const QString &name);
+    static View swayView(const QString &name);
+    View kwinView(const QString &name);
+    static bool isKWin();
 
     QProcess m_program;
     QRect m_board;
     QImage m_before;
+    QTemporaryDir m_scripts;
+    int m_probes = 0;
 };
 
+bool TestWaylandEndToEnd::isKWin()
+{
+    return qEnvironmentVariableIsSet("KWIN_LOG");
+}
+
 TestWaylandEndToEnd::View TestWaylandEndToEnd::view(const QString &name)
+{
+    return isKWin() ? kwinView(name) : swayView(name);
+}
+
+TestWaylandEndToEnd::View TestWaylandEndToEnd::swayView(const QString &name)
 {
     const QJsonDocument tree =
         QJsonDocument::fromJson(Compositor::run(u"swaymsg"_s, {u"-t"_s, u"get_tree"_s}).toUtf8());
@@ -62,10 +81,80 @@ TestWaylandEndToEnd::View TestWaylandEndToEnd::view(const QString &name)
     return found;
 }
 
+// KWin has no command that lists its windows: a script of its own, loaded
+// through its session bus, writes them into its log, marked so that each
+// answer is told from the earlier ones.
+TestWaylandEndToEnd::View TestWaylandEndToEnd::kwinView(const QString &name)
+{
+    const QString mark = u"tombala-windows-%1"_s.arg(++m_probes);
+    const QString path = m_scripts.filePath(mark + u".js"_s);
+    QFile script(path);
+    // KWin 6 calls clientList windowList.
+    const QString source = uR"(
+var windows = workspace.windowList ? workspace.windowList() : workspace.clientList();
+var found = [];
+for (var i = 0; i < windows.length; ++i) {
+    var g = windows[i].frameGeometry;
+    found.push({caption: windows[i].caption, active: windows[i].active,
+                x: g.x, y: g.y, width: g.width, height: g.height});
+}
+print("%1 " + JSON.stringify(found));
+)"_s.arg(mark);
+    if (!script.open(QIODevice::WriteOnly) || script.write(source.toUtf8()) < 0)
+        return {};
+    script.close();
+    QProcessEnvironment bus = QProcessEnvironment::systemEnvironment();
+    bus.insert(u"DBUS_SESSION_BUS_ADDRESS"_s, qEnvironmentVariable("KWIN_DBUS_ADDRESS"));
+    const auto call = [&](const QString &method, const QStringList &arguments) {
+        return !Compositor::run(u"dbus-send"_s,
+                                QStringList{u"--session"_s, u"--print-reply"_s,
+                                            u"--dest=org.kde.KWin"_s, u"/Scripting"_s,
+                                            u"org.kde.kwin.Scripting."_s + method} +
+                                    arguments,
+                                bus)
+                    .isNull();
+    };
+    View found;
+    if (!call(u"loadScript"_s, {u"string:"_s + path, u"string:"_s + mark}) || !call(u"start"_s, {}))
+        return found;
+    QByteArray answer;
+    (void)QTest::qWaitFor(
+        [&] {
+            QFile log(qEnvironmentVariable("KWIN_LOG"));
+            if (!log.open(QIODevice::ReadOnly))
+                return false;
+            const QByteArray text = log.readAll();
+            const qsizetype at = text.indexOf(mark.toUtf8() + ' ');
+            if (at < 0)
+                return false;
+            const qsizetype end = text.indexOf('\n', at);
+            answer = text.mid(at + mark.size() + 1, end < 0 ? -1 : end - at - mark.size() - 1);
+            return end >= 0;
+        },
+        Compositor::patience);
+    (void)call(u"unloadScript"_s, {u"string:"_s + mark});
+    const QJsonArray windows = QJsonDocument::fromJson(answer).array();
+    for (const QJsonValue value : windows) {
+        const QJsonObject window = value.toObject();
+        // KWin shows a caption with its runs of spaces made one.
+        if (window.value("caption"_L1).toString().simplified() != name.simplified())
+            continue;
+        // KWin 6 tells logical pixels, halves among them.
+        const auto pixels = [&](QLatin1StringView key) {
+            return qRound(window.value(key).toDouble());
+        };
+        // KWin tiles nothing unless asked: every window floats.
+        found = {true, true, window.value("active"_L1).toBool(),
+                 QRect(pixels("x"_L1), pixels("y"_L1), pixels("width"_L1), pixels("height"_L1))};
+    }
+    return found;
+}
+
 void TestWaylandEndToEnd::initTestCase()
 {
-    QVERIFY2(Compositor::isSway() && qEnvironmentVariableIsSet("WAYLAND_DISPLAY"),
-             "needs sway (tests/e2e/wayland-session sway)");
+    QVERIFY2((Compositor::isSway() || isKWin()) && qEnvironmentVariableIsSet("WAYLAND_DISPLAY"),
+             "needs sway or KWin (tests/e2e/wayland-session sway|kwin)");
+    QVERIFY(m_scripts.isValid());
     const QDir platforms(QLibraryInfo::path(QLibraryInfo::PluginsPath) + u"/platforms"_s);
     if (platforms.entryList({u"libqwayland*"_s}, QDir::Files).isEmpty())
         QSKIP("Qt's Wayland platform (qt6-wayland) is not installed: the program cannot run on "
@@ -87,7 +176,7 @@ void TestWaylandEndToEnd::cleanup()
     if (QTest::currentTestFailed())
         Compositor::explainFailure();
     Compositor::stop(m_program);
-    QVERIFY(QTest::qWaitFor([] { return !view(Title::main).found; }, Compositor::patience));
+    QVERIFY(QTest::qWaitFor([&] { return !view(Title::main).found; }, Compositor::patience));
 }
 
 void TestWaylandEndToEnd::drawsOnEnter()
@@ -156,6 +245,8 @@ void TestWaylandEndToEnd::dialogsFloatOverTheBoard()
              "it did not close");
     QCOMPARE(m_program.state(), QProcess::Running);
     QCOMPARE(Compositor::waitForBoard(90), m_board);
+    // The board has the keys again.
+    drawsOnEnter();
 }
 
 QTEST_MAIN(TestWaylandEndToEnd)
