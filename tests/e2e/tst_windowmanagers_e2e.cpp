@@ -216,6 +216,16 @@ void TestWindowManagers::desktop()
     QFETCH(QStringList, command);
     QFETCH(QString, moveModifier);
     QFETCH(bool, minimizesDialogs);
+#ifdef TOMBALA_SANITIZED
+    // mutter 43 at times misses the first frame of a new window that paints
+    // late: the board stays black until the window paints again, as when
+    // the mouse passes over it. The sanitised program nearly always paints
+    // that late (the release build sharing its core with two busy processes
+    // did so in two starts of three). The release build's row holds, and
+    // mutter 48's; the sanitised program runs on every other row.
+    if (QLatin1String(QTest::currentDataTag()) == QLatin1String("mutter"))
+        QSKIP("mutter 43 misses the first frame of a window this slow to paint");
+#endif
     QElapsedTimer took;
     took.start();
     const QString notUp = m_windowManager.start(command);

@@ -30,14 +30,6 @@
 
 using namespace platform;
 
-#if defined(__SANITIZE_ADDRESS__)
-#define TOMBALA_SANITIZED 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define TOMBALA_SANITIZED 1
-#endif
-#endif
-
 namespace {
 
 constexpr int games = 200;
