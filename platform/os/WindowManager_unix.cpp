@@ -462,10 +462,12 @@ private:
 // unanswered), mutter 48 tells none, fluxbox 1.3.7 and xfwm4 tell one that
 // does not depend on the window, and all of them put the frame's centre at
 // the client's centre under centre gravity (openbox and icewm read centre
-// gravity otherwise, but they tell the frame). Qt writes the hints as it maps the window, so the
-// server is held from the window's Show event until Qt has mapped it: the window manager, which
-// reads the hints as it handles the map, sees the gravity changed. Once the window is painted, so
-// framed, Qt's gravity is back, so that later moves and resizes mean what Qt means by them.
+// gravity otherwise, but they tell the frame). Qt writes the hints as it
+// maps the window, so the server is held from the window's Show event until
+// Qt has mapped it: the window manager, which reads the hints as it handles
+// the map, sees the gravity changed. Once the window is painted, so framed,
+// Qt's gravity is back, so that later moves and resizes mean what Qt means
+// by them.
 class FrameCenteredOnClient : public QObject
 {
 public:
