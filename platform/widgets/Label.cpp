@@ -1,5 +1,7 @@
 #include "widgets/Label.h"
 
+#include "core/DeviceText.h"
+
 #include <QCursor>
 #include <QEvent>
 #include <QMouseEvent>
@@ -202,7 +204,8 @@ void Label::paintEvent(QPaintEvent *)
         break;
     }
     painter.setPen(isEnabled() ? palette().color(QPalette::WindowText) : toQColor(clGrayText));
-    painter.drawText(rect(), flags, displayCaption());
+    const DeviceText text(painter, rect());
+    painter.drawText(text.rect(), flags, displayCaption());
 }
 
 void Label::mousePressEvent(QMouseEvent *event)

@@ -1,5 +1,6 @@
 #include "widgets/Panel.h"
 
+#include "core/DeviceText.h"
 #include "widgets/DeviceFrame.h"
 
 #include <QGuiApplication>
@@ -83,7 +84,8 @@ void Panel::paintEvent(QPaintEvent *)
     if (m_caption.isEmpty())
         return;
     painter.setPen(toQColor(m_fontColor));
-    painter.drawText(frame.inside(), Qt::AlignCenter | Qt::TextSingleLine, m_caption);
+    const DeviceText text(painter, frame.inside());
+    painter.drawText(text.rect(), Qt::AlignCenter | Qt::TextSingleLine, m_caption);
 }
 
 } // namespace platform

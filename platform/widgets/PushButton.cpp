@@ -1,7 +1,11 @@
 #include "widgets/PushButton.h"
 
+#include "core/DeviceText.h"
+
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QStyleOptionButton>
+#include <QStylePainter>
 
 namespace platform {
 
@@ -35,6 +39,23 @@ void PushButton::keyPressEvent(QKeyEvent *event)
         return;
     }
     QPushButton::keyPressEvent(event);
+}
+
+// As the style draws a button, with its caption drawn apart, in the device's
+// pixels where the caption's font needs them.
+void PushButton::paintEvent(QPaintEvent *)
+{
+    QStylePainter painter(this);
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    QStyleOptionButton bare = option;
+    bare.text.clear();
+    painter.drawControl(QStyle::CE_PushButton, bare);
+    QStyleOptionButton label = option;
+    const DeviceText text(painter,
+                          style()->subElementRect(QStyle::SE_PushButtonContents, &option, this));
+    label.rect = text.rect().toRect();
+    painter.drawControl(QStyle::CE_PushButtonLabel, label);
 }
 
 } // namespace platform
