@@ -72,8 +72,16 @@ private:
     bool answerQuestion(const QString &key);
     // Presses keys one after another on window, in one go.
     static bool pressKeys(quint64 window, const QStringList &keys);
-    // Opens the dialog of menu item index with the keyboard; returns its window.
-    quint64 openFromMenu(int index, const QString &title);
+    // Opens the dialog of menu item index with the keyboard, from the main
+    // window (0: the program's); returns the dialog's window.
+    quint64 openFromMenu(int index, const QString &title, quint64 main = 0);
+    // Sets the screen's resolution that Windows tells programs, and ends Wine,
+    // which reads it as it starts again; true if that took.
+    static bool setDpi(int dpi);
+    // Starts the program as start() does where Qt scales its layouts by
+    // dpi / 96, a scale ProgramUnderTest does not take; returns its main
+    // window once the board shows and it has the focus, or 0.
+    quint64 startAtDpi(int dpi);
     // Sets Windows' flag that a screen reader runs; true if it took.
     static bool setScreenReader(bool running);
     // The path under Wine of a file of this machine.
@@ -234,7 +242,9 @@ TestWindowsProgram::nativeWindows(const QString &desktop)
 
 void TestWindowsProgram::init()
 {
-    if (QLatin1StringView(QTest::currentTestFunction()).endsWith("InWinesOwnRules"_L1))
+    const QLatin1StringView function(QTest::currentTestFunction());
+    // These start the program themselves.
+    if (function.endsWith("InWinesOwnRules"_L1) || function == "dialogTextHasItsDesignSize"_L1)
         return;
     start(QStringLiteral(TOMBALA_WINDOWS_EXE));
 }
@@ -311,16 +321,18 @@ bool TestWindowsProgram::pressKeys(quint64 window, const QStringList &keys)
            !X11Session::xdotool(QStringList{u"key"_s, u"--clearmodifiers"_s} + keys).isNull();
 }
 
-quint64 TestWindowsProgram::openFromMenu(int index, const QString &title)
+quint64 TestWindowsProgram::openFromMenu(int index, const QString &title, quint64 main)
 {
+    if (main == 0)
+        main = m_program.window();
     // Alt alone moves into the menu bar, onto its first item.
-    if (!X11Session::key(m_program.window(), u"alt"_s))
+    if (!X11Session::key(main, u"alt"_s))
         return 0;
     for (int i = 0; i < index; ++i) {
-        if (!X11Session::key(m_program.window(), u"Right"_s))
+        if (!X11Session::key(main, u"Right"_s))
             return 0;
     }
-    if (!X11Session::key(m_program.window(), u"Return"_s))
+    if (!X11Session::key(main, u"Return"_s))
         return 0;
     return X11Session::waitForWindow(title);
 }
@@ -645,48 +657,129 @@ quint64 TestWindowsProgram::startOnWinesDesktop()
     return desktop != 0 && ready && focused ? desktop : 0;
 }
 
+bool TestWindowsProgram::setDpi(int dpi)
+{
+    return !X11Session::run(u"wine"_s, {u"reg"_s, u"add"_s, uR"(HKCU\Control Panel\Desktop)"_s,
+                                        u"/v"_s, u"LogPixels"_s, u"/t"_s, u"REG_DWORD"_s, u"/d"_s,
+                                        QString::number(dpi), u"/f"_s})
+                .isNull() &&
+           !X11Session::run(u"wineserver"_s, {u"-k"_s}).isNull() &&
+           !X11Session::run(u"wineserver"_s, {u"-w"_s}).isNull();
+}
+
+quint64 TestWindowsProgram::startAtDpi(int dpi)
+{
+    QProcessEnvironment turkish;
+    turkish.insert(u"LC_ALL"_s, u"tr_TR.UTF-8"_s);
+    turkish.insert(u"LANG"_s, u"tr_TR.UTF-8"_s);
+    if (qEnvironmentVariableIsSet("TOMBALA_WINE_LOCPATH"))
+        turkish.insert(u"LOCPATH"_s, qEnvironmentVariable("TOMBALA_WINE_LOCPATH"));
+    const quint64 main = X11Session::startAndFind(m_program.process(), u"wine"_s, Title::main,
+                                                  turkish, {QStringLiteral(TOMBALA_WINDOWS_EXE)});
+    if (main == 0 || !X11Session::waitUntilSettled(main))
+        return 0;
+    // Painted: the board's teal margin at the bottom left.
+    const int margin = 3 * dpi / 96;
+    const bool painted = QTest::qWaitFor(
+        [&] {
+            const QRect client = X11Session::clientGeometry(main);
+            const QPoint corner = client.bottomLeft() + QPoint(margin, -margin);
+            return client.width() == qRound(Board::client.width() * dpi / 96.0) &&
+                   (screen().pixel(corner) & 0xFFFFFF) == 0x008080u;
+        },
+        X11Session::patience);
+    return painted && X11Session::focus(main) ? main : 0;
+}
+
 void TestWindowsProgram::dialogTextHasItsDesignSize_data()
 {
+    QTest::addColumn<int>("dpi");
     QTest::addColumn<int>("menuIndex");
     QTest::addColumn<QString>("title");
-    QTest::addColumn<QRect>("area"); // in the dialog's client area
-    QTest::addColumn<QSize>("ink");
+    // In the dialog's client area, at 96 dpi; each with its text's ink.
+    QTest::addColumn<QList<QRect>>("areas");
+    QTest::addColumn<QList<QSize>>("inks");
 
+    const QRect kaydet(71 + 3, 56 + 3, 113 - 6, 25 - 6);
+    const QRect makersLines(2 + 29, 2 + 155, 334, 65);
+    const QRect versionPanel(2 + 78 + 3, 2 + 240 + 3, 230, 25);
     // The bitmap MS Sans Serif at 96 dpi: 8 pt, characters 11 pixels high,
     // 13 to a line. Its 10 pt face, the one asked for by the height of its
     // cell, draws them 41 x 13, 276 x 61 and 199 x 10.
     QTest::newRow("Kaydet on the draw-speed dialog's button")
-        << 1 << Title::speed << QRect(71 + 3, 56 + 3, 113 - 6, 25 - 6) << QSize(32, 11);
+        << 96 << 1 << Title::speed << QList{kaydet} << QList{QSize(32, 11)};
     QTest::newRow("About: the maker's lines, 13 pixels apart")
-        << 2 << Title::about << QRect(2 + 29, 2 + 155, 334, 65) << QSize(228, 51);
+        << 96 << 2 << Title::about << QList{makersLines} << QList{QSize(228, 51)};
     QTest::newRow("About: the version panel, bold")
-        << 2 << Title::about << QRect(2 + 78 + 3, 2 + 240 + 3, 230, 25) << QSize(169, 9);
+        << 96 << 2 << Title::about << QList{versionPanel} << QList{QSize(169, 9)};
+    // Where Qt scales the layouts by 1.25 or 1.5, the 8 pt face of that
+    // resolution, drawn pixel for pixel: characters 13 pixels high at 120 dpi
+    // (it draws as the 10 pt face does at 96), 16 at 144. Drawn at 96 dpi's
+    // size and scaled, the text was 51 x 16, 345 x 76 and 249 x 12 at
+    // 120 dpi, 62 x 20, 414 x 91 and 298 x 15 at 144, and blurred. About's
+    // two in one row: each row starts Wine afresh.
+    QTest::newRow("Kaydet at 120 dpi")
+        << 120 << 1 << Title::speed << QList{kaydet} << QList{QSize(41, 13)};
+    QTest::newRow("About: the maker's lines and the version panel at 120 dpi")
+        << 120 << 2 << Title::about << QList{makersLines, versionPanel}
+        << QList{QSize(276, 61), QSize(199, 10)};
+    QTest::newRow("Kaydet at 144 dpi")
+        << 144 << 1 << Title::speed << QList{kaydet} << QList{QSize(47, 16)};
+    QTest::newRow("About: the maker's lines and the version panel at 144 dpi")
+        << 144 << 2 << Title::about << QList{makersLines, versionPanel}
+        << QList{QSize(335, 74), QSize(238, 12)};
 }
 
 void TestWindowsProgram::dialogTextHasItsDesignSize()
 {
+    QFETCH(int, dpi);
     QFETCH(int, menuIndex);
     QFETCH(QString, title);
-    QFETCH(QRect, area);
-    QFETCH(QSize, ink);
+    QFETCH(QList<QRect>, areas);
+    QFETCH(QList<QSize>, inks);
 
-    const quint64 dialog = openFromMenu(menuIndex, title);
+    quint64 main = 0;
+    // The next function's Wine has 96 dpi again, whatever happens here.
+    const auto restore = qScopeGuard([dpi] {
+        if (dpi != 96)
+            (void)setDpi(96);
+    });
+    if (dpi == 96) {
+        start(QStringLiteral(TOMBALA_WINDOWS_EXE));
+        if (QTest::currentTestFailed())
+            return;
+        main = m_program.window();
+    } else {
+        QVERIFY(setDpi(dpi));
+        main = startAtDpi(dpi);
+        QVERIFY(main != 0);
+    }
+    const quint64 dialog = openFromMenu(menuIndex, title, main);
     QVERIFY(dialog != 0);
     QVERIFY(X11Session::waitUntilSettled(dialog));
     const QRect client = X11Session::clientGeometry(dialog);
+    const qreal scale = dpi / 96.0;
+    const auto inkSizes = [&](const QImage &shot) {
+        QList<QSize> found;
+        for (const QRect &area : areas) {
+            const QRect scaled(qRound(area.x() * scale), qRound(area.y() * scale),
+                               qRound(area.width() * scale), qRound(area.height() * scale));
+            found << inkIn(shot, scaled.translated(client.topLeft())).size();
+        }
+        return found;
+    };
     QImage shot;
-    QRect found;
+    QList<QSize> found;
     // Once the dialog has painted its text.
     (void)QTest::qWaitFor(
         [&] {
             shot = screen();
-            found = inkIn(shot, area.translated(client.topLeft()));
-            return found.size() == ink;
+            return (found = inkSizes(shot)) == inks;
         },
         10000);
     shot.copy(client).save(QDir::current().filePath(
-        u"windows-text-%1.png"_s.arg(menuIndex == 1 ? u"speed"_s : u"about"_s)));
-    QCOMPARE(found.size(), ink);
+        u"windows-text-%1-%2dpi.png"_s.arg(menuIndex == 1 ? u"speed"_s : u"about"_s).arg(dpi)));
+    QCOMPARE(found, inks);
 }
 
 // After the refusal the draw button stays disabled, the window itself holds
