@@ -120,7 +120,8 @@ private:
     }
     // Starts the program on Wine's own desktop, where Windows' rules for
     // windows hold, instead of under the window manager, and waits for its
-    // board; returns the X window of that desktop, or 0.
+    // board, whose place on the screen it keeps in m_boardOnScreen; returns
+    // the X window of that desktop, or 0.
     quint64 startOnWinesDesktop();
     // Whether this X server runs no window manager, which would take Alt+F4
     // for itself (openbox closes Wine's desktop window with it).
@@ -146,6 +147,7 @@ private:
     // The program on Wine's own desktop, for the functions that need it.
     QProcess m_desktop;
     int m_menuBar = 0;
+    QPoint m_boardOnScreen;
     // Where Wine's browser finds "xdg-open": a stand-in that writes down
     // what it was asked to open.
     QTemporaryDir m_browser;
@@ -645,8 +647,9 @@ quint64 TestWindowsProgram::startOnWinesDesktop()
         [&] {
             const NativeWindow main = onWinesDesktop(nativeMain);
             m_menuBar = main.client.height() - Board::client.height();
+            m_boardOnScreen = offset + boardOrigin(main);
             return main.client.width() == Board::client.width() &&
-                   Board::count(screen(), offset + boardOrigin(main), Board::Cell::Teal) == 90;
+                   Board::count(screen(), m_boardOnScreen, Board::Cell::Teal) == 90;
         },
         X11Session::patience);
     // With no window manager nothing activates windows: the X focus is set.
@@ -918,8 +921,6 @@ void TestWindowsProgram::dialogsBelongToTheBoardInWinesOwnRules()
 
     const quint64 desktop = startOnWinesDesktop();
     QVERIFY(desktop != 0);
-    const QPoint offset = X11Session::clientGeometry(desktop).topLeft();
-    const NativeWindow main = onWinesDesktop(nativeMain);
     QVERIFY(openOnWinesDesktop(desktop, menuIndex, title));
     QHash<QString, NativeWindow> windows = nativeWindows(wineDesktop);
     QCOMPARE(windows.value(title).owner, nativeMain);
@@ -927,7 +928,7 @@ void TestWindowsProgram::dialogsBelongToTheBoardInWinesOwnRules()
     QVERIFY(windows.value(title).zOrder < windows.value(nativeMain).zOrder);
 
     // The last cell, which no dialog covers.
-    QVERIFY(X11Session::click(offset + boardOrigin(main) + Board::cellRect(90).center()));
+    QVERIFY(X11Session::click(m_boardOnScreen + Board::cellRect(90).center()));
     windows = nativeWindows(wineDesktop);
     screen().save(QDir::current().filePath(u"windows-owned-%1.png"_s.arg(menuIndex)));
     QVERIFY2(windows.value(title).visible, "the dialog went");
@@ -976,8 +977,6 @@ void TestWindowsProgram::altF4ClosesTheDialogInWinesOwnRules()
 
     const quint64 desktop = startOnWinesDesktop();
     QVERIFY(desktop != 0);
-    const QPoint offset = X11Session::clientGeometry(desktop).topLeft();
-    const NativeWindow main = onWinesDesktop(nativeMain);
     QVERIFY(openOnWinesDesktop(desktop, menuIndex, title));
     QVERIFY(pressOnWinesDesktop(desktop, u"alt+F4"_s));
     QVERIFY2(QTest::qWaitFor([&] { return !onWinesDesktop(title).visible; }, X11Session::patience),
@@ -985,10 +984,7 @@ void TestWindowsProgram::altF4ClosesTheDialogInWinesOwnRules()
                                     onWinesDesktop(Title::question).visible)));
     QVERIFY(pressOnWinesDesktop(desktop, u"Return"_s));
     QVERIFY2(QTest::qWaitFor(
-                 [&] {
-                     return Board::count(screen(), offset + boardOrigin(main), Board::Cell::Teal) ==
-                            89;
-                 },
+                 [&] { return Board::count(screen(), m_boardOnScreen, Board::Cell::Teal) == 89; },
                  X11Session::patience),
              "Enter drew nothing on the board");
     QVERIFY(!onWinesDesktop(Title::question).visible);
@@ -1030,8 +1026,6 @@ void TestWindowsProgram::altEntersTheMenuAfterACloseInWinesOwnRules()
     QVERIFY(QTest::qWaitForWindowExposed(&elsewhere));
     const quint64 desktop = startOnWinesDesktop();
     QVERIFY(desktop != 0);
-    const QPoint offset = X11Session::clientGeometry(desktop).topLeft();
-    const NativeWindow main = onWinesDesktop(nativeMain);
     QVERIFY(openOnWinesDesktop(desktop, menuIndex, title));
     QStringList press{u"key"_s, closeKey};
     if (altHeld)
@@ -1048,7 +1042,7 @@ void TestWindowsProgram::altEntersTheMenuAfterACloseInWinesOwnRules()
 
     QVERIFY2(openOnWinesDesktop(desktop, 1, Title::speed),
              qPrintable(u"Alt did not enter the menu bar; numbers drawn: %1"_s.arg(
-                 90 - Board::count(screen(), offset + boardOrigin(main), Board::Cell::Teal))));
+                 90 - Board::count(screen(), m_boardOnScreen, Board::Cell::Teal))));
 }
 
 QTEST_MAIN(TestWindowsProgram)
